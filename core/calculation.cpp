@@ -1,0 +1,58 @@
+#include "core/calculation.h"
+
+#include "core/numbertext.h"
+
+#include <cmath>
+
+namespace trimvel {
+
+namespace {
+
+constexpr double lowerCurrentBound = 4.0;  // mA, stands for the minimum
+constexpr double upperCurrentBound = 20.0; // mA, stands for the maximum
+// Kept as its own constant, not computed as 20 - 4: the divisor is part of the agreed formula.
+constexpr double currentSpan = 16.0;
+
+CalculationOutcome warning(std::string_view message)
+{
+    return {OutcomeKind::Warning, std::string(message)};
+}
+
+} // namespace
+
+CalculationOutcome CalculateMeasuredValue(std::string_view minText, std::string_view maxText,
+                                          std::string_view currentText,
+                                          std::string_view decimalSeparator)
+{
+    // Only the range ends count as empty: an empty current reads as 0 and fails the range test.
+    if (minText.empty() || maxText.empty())
+        return warning(warnings::emptyField);
+
+    const double min = ParseLeadingNumber(minText);
+    const double max = ParseLeadingNumber(maxText);
+    if (min > max)
+        return warning(warnings::rangeOrder);
+
+    const double current = ParseLeadingNumber(currentText);
+    if (current < lowerCurrentBound || current > upperCurrentBound)
+        return warning(warnings::currentRange);
+
+    if (!std::isfinite(min) || !std::isfinite(max))
+        return warning(warnings::numberTooLarge);
+
+    // One rounding per step, in this order: the fraction is formed before the span is scaled,
+    // so a span near the top of the double range does not overflow on the way.
+    const double span = max - min;
+    const double offset = current - lowerCurrentBound;
+    const double fraction = offset / currentSpan;
+    const double scaled = span * fraction;
+    const double value = min + scaled;
+
+    // A span beyond the double range makes the value infinite or undefined; never show either.
+    if (!std::isfinite(value))
+        return warning(warnings::numberTooLarge);
+
+    return {OutcomeKind::Result, FormatGeneralNumber(value, decimalSeparator)};
+}
+
+} // namespace trimvel

@@ -1,0 +1,194 @@
+#include "core/numbertext.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <system_error>
+
+namespace trimvel {
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Length of the blank at the start of `text`: space, tab or a UTF-8 no-break space, all of which
+// arrive when a figure is pasted from a datasheet or a spreadsheet.
+std::size_t blankLength(std::string_view text)
+{
+    if (text.empty())
+        return 0;
+    if (text[0] == ' ' || text[0] == '\t')
+        return 1;
+    if (text.starts_with("\xC2\xA0"))
+        return 2;
+    return 0;
+}
+
+// Decimal order of magnitude of the accepted digits, used only to tell an overflow from an
+// underflow when the digits do not fit a double. Saturates rather than wrapping.
+std::int64_t orderOfMagnitude(std::string_view mantissa, std::int64_t exponent)
+{
+    std::int64_t position = 0; // order of the next digit, relative to the first integer digit
+    std::size_t integerDigits = mantissa.find('.');
+    if (integerDigits == std::string_view::npos)
+        integerDigits = mantissa.size();
+    position = static_cast<std::int64_t>(integerDigits) - 1;
+    for (char c : mantissa) {
+        if (c == '.')
+            continue;
+        if (c != '0')
+            return position + exponent;
+        --position;
+    }
+    return std::numeric_limits<std::int64_t>::min() / 2;
+}
+
+} // namespace
+
+double ParseLeadingNumber(std::string_view text)
+{
+    std::size_t i = 0;
+    while (std::size_t blank = blankLength(text.substr(i)))
+        i += blank;
+
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+
+    const std::size_t mantissaStart = i;
+    bool seenPoint = false;
+    bool seenDigit = false;
+    for (; i < text.size(); ++i) {
+        if (isDigit(text[i])) {
+            seenDigit = true;
+        } else if (text[i] == '.' && !seenPoint) {
+            seenPoint = true;
+        } else {
+            break;
+        }
+    }
+    if (!seenDigit)
+        return 0.0;
+    const std::string_view mantissa = text.substr(mantissaStart, i - mantissaStart);
+
+    // An exponent counts only when complete: "1e" and "1e+" read as 1.
+    std::int64_t exponent = 0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t j = i + 1;
+        bool exponentNegative = false;
+        if (j < text.size() && (text[j] == '-' || text[j] == '+')) {
+            exponentNegative = text[j] == '-';
+            ++j;
+        }
+        if (j < text.size() && isDigit(text[j])) {
+            constexpr std::int64_t saturation = 1'000'000'000'000;
+            for (; j < text.size() && isDigit(text[j]); ++j) {
+                if (exponent < saturation)
+                    exponent = exponent * 10 + (text[j] - '0');
+            }
+            if (exponentNegative)
+                exponent = -exponent;
+            i = j;
+        }
+    }
+
+    const std::string_view number = text.substr(mantissaStart, i - mantissaStart);
+    double value = 0.0;
+    const auto [end, error] =
+        std::from_chars(number.data(), number.data() + number.size(), value,
+                        std::chars_format::general);
+    if (error == std::errc::result_out_of_range) {
+        value = orderOfMagnitude(mantissa, exponent) > 0 ? std::numeric_limits<double>::infinity()
+                                                          : 0.0;
+    } else if (error != std::errc{} || end != number.data() + number.size()) {
+        // Cannot happen for the span accepted above; reading nothing is the safe answer.
+        value = 0.0;
+    }
+    return negative ? -value : value;
+}
+
+std::string FormatGeneralNumber(double value, std::string_view decimalSeparator)
+{
+    if (std::isnan(value))
+        return "nan";
+    if (std::isinf(value))
+        return value < 0 ? "-inf" : "inf";
+    if (value == 0.0)
+        return "0"; // also for -0: a sign on zero means nothing to the user
+
+    // Fifteen significant digits, rounded once by to_chars: d.dddddddddddddde±XXX.
+    constexpr int significantDigits = 15;
+    std::array<char, 32> scientific{};
+    const auto [end, error] =
+        std::to_chars(scientific.data(), scientific.data() + scientific.size(), std::fabs(value),
+                      std::chars_format::scientific, significantDigits - 1);
+    (void)error; // 32 characters always suffice for 15 digits and a three-digit exponent
+
+    std::array<char, significantDigits> digits{};
+    std::size_t digitCount = 0;
+    const char *p = scientific.data();
+    for (; p != end && *p != 'e'; ++p) {
+        if (*p != '.')
+            digits[digitCount++] = *p;
+    }
+    ++p; // 'e'
+    const bool exponentNegative = *p == '-';
+    ++p; // sign
+    int exponent = 0;
+    for (; p != end; ++p)
+        exponent = exponent * 10 + (*p - '0');
+    if (exponentNegative)
+        exponent = -exponent;
+
+    while (digitCount > 1 && digits[digitCount - 1] == '0')
+        --digitCount;
+    const std::string_view significant(digits.data(), digitCount);
+
+    std::string out;
+    out.reserve(24 + decimalSeparator.size());
+    if (value < 0)
+        out += '-';
+
+    if (exponent >= -4 && exponent <= 14) {
+        if (exponent >= 0) {
+            const auto integerDigits = static_cast<std::size_t>(exponent) + 1;
+            if (significant.size() <= integerDigits) {
+                out += significant;
+                out.append(integerDigits - significant.size(), '0');
+            } else {
+                out += significant.substr(0, integerDigits);
+                out += decimalSeparator;
+                out += significant.substr(integerDigits);
+            }
+        } else {
+            out += '0';
+            out += decimalSeparator;
+            out.append(static_cast<std::size_t>(-exponent - 1), '0');
+            out += significant;
+        }
+        return out;
+    }
+
+    out += significant[0];
+    if (significant.size() > 1) {
+        out += decimalSeparator;
+        out += significant.substr(1);
+    }
+    out += 'E';
+    out += exponentNegative ? '-' : '+';
+    const int magnitude = exponentNegative ? -exponent : exponent;
+    if (magnitude < 10)
+        out += '0';
+    std::array<char, 8> exponentText{};
+    const auto exponentEnd =
+        std::to_chars(exponentText.data(), exponentText.data() + exponentText.size(), magnitude)
+            .ptr;
+    out.append(exponentText.data(), exponentEnd);
+    return out;
+}
+
+} // namespace trimvel
