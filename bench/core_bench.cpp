@@ -1,5 +1,6 @@
 // Cost of one press of the calculate button, against the floor of the conversions it cannot
 // avoid: three correctly rounded text-to-double reads and one 15-digit double-to-text write.
+// Reported as the ratio CalculateTypical / Floor, both measured in the same run.
 #include "core/calculation.h"
 #include "core/numbertext.h"
 
@@ -32,7 +33,7 @@ void Floor(benchmark::State &state)
         const double value = min + (max - min) * ((current - 4) / 16);
         std::array<char, 32> out{};
         auto r = std::to_chars(out.data(), out.data() + out.size(), value,
-                               std::chars_format::scientific, 14);
+                               std::chars_format::general, 15);
         benchmark::DoNotOptimize(r.ptr);
         benchmark::ClobberMemory();
     }

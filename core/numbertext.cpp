@@ -1,5 +1,6 @@
 #include "core/numbertext.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -120,75 +121,38 @@ std::string FormatGeneralNumber(double value, std::string_view decimalSeparator)
     if (value == 0.0)
         return "0"; // also for -0: a sign on zero means nothing to the user
 
-    // Fifteen significant digits, rounded once by to_chars: d.dddddddddddddde±XXX.
+    // The general form with 15 significant digits, rounded once: trailing zeros dropped, plain
+    // for decimal exponents -4 to 14 and d.ddde±XX outside. Only the separator and the case of
+    // the exponent letter are ours to change.
     constexpr int significantDigits = 15;
-    std::array<char, 32> scientific{};
-    const auto [end, error] =
-        std::to_chars(scientific.data(), scientific.data() + scientific.size(), std::fabs(value),
-                      std::chars_format::scientific, significantDigits - 1);
-    (void)error; // 32 characters always suffice for 15 digits and a three-digit exponent
+    std::array<char, 32> general; // NOLINT: to_chars fills what is read
+    const auto [end, error] = std::to_chars(general.data(), general.data() + general.size(),
+                                            value, std::chars_format::general, significantDigits);
+    (void)error; // 32 characters always hold 15 digits, a sign, a point and a 3-digit exponent
+    const std::string_view text(general.data(), static_cast<std::size_t>(end - general.data()));
 
-    std::array<char, significantDigits> digits{};
-    std::size_t digitCount = 0;
-    const char *p = scientific.data();
-    for (; p != end && *p != 'e'; ++p) {
-        if (*p != '.')
-            digits[digitCount++] = *p;
-    }
-    ++p; // 'e'
-    const bool exponentNegative = *p == '-';
-    ++p; // sign
-    int exponent = 0;
-    for (; p != end; ++p)
-        exponent = exponent * 10 + (*p - '0');
-    if (exponentNegative)
-        exponent = -exponent;
-
-    while (digitCount > 1 && digits[digitCount - 1] == '0')
-        --digitCount;
-    const std::string_view significant(digits.data(), digitCount);
-
-    std::string out;
-    out.reserve(24 + decimalSeparator.size());
-    if (value < 0)
-        out += '-';
-
-    if (exponent >= -4 && exponent <= 14) {
-        if (exponent >= 0) {
-            const auto integerDigits = static_cast<std::size_t>(exponent) + 1;
-            if (significant.size() <= integerDigits) {
-                out += significant;
-                out.append(integerDigits - significant.size(), '0');
-            } else {
-                out += significant.substr(0, integerDigits);
-                out += decimalSeparator;
-                out += significant.substr(integerDigits);
-            }
-        } else {
-            out += '0';
-            out += decimalSeparator;
-            out.append(static_cast<std::size_t>(-exponent - 1), '0');
-            out += significant;
-        }
+    // One pass into a stack buffer, since this runs on every press of the calculate button;
+    // no locale has a separator anywhere near the fallback's size.
+    constexpr std::size_t longestSeparator = 16;
+    if (decimalSeparator.size() > longestSeparator) {
+        std::string out(text);
+        if (const std::size_t point = out.find('.'); point != std::string::npos)
+            out.replace(point, 1, decimalSeparator);
+        if (const std::size_t e = out.rfind('e'); e != std::string::npos)
+            out[e] = 'E';
         return out;
     }
-
-    out += significant[0];
-    if (significant.size() > 1) {
-        out += decimalSeparator;
-        out += significant.substr(1);
+    std::array<char, 32 + longestSeparator> out; // NOLINT: filled before it is read
+    std::size_t n = 0;
+    for (const char c : text) {
+        if (c == '.') {
+            for (const char s : decimalSeparator)
+                out[n++] = s;
+        } else {
+            out[n++] = c == 'e' ? 'E' : c;
+        }
     }
-    out += 'E';
-    out += exponentNegative ? '-' : '+';
-    const int magnitude = exponentNegative ? -exponent : exponent;
-    if (magnitude < 10)
-        out += '0';
-    std::array<char, 8> exponentText{};
-    const auto exponentEnd =
-        std::to_chars(exponentText.data(), exponentText.data() + exponentText.size(), magnitude)
-            .ptr;
-    out.append(exponentText.data(), exponentEnd);
-    return out;
+    return std::string(out.data(), n);
 }
 
 } // namespace trimvel

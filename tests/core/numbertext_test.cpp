@@ -149,6 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FormatGeneralNumber, SeparatorMayBeAnyUtf8Text)
 {
     EXPECT_EQ(FormatGeneralNumber(2.5, "\xD9\xAB"), "2\xD9\xAB" "5"); // Arabic decimal separator
+    const std::string longSeparator(40, '_');
+    EXPECT_EQ(FormatGeneralNumber(-6.25e-6, longSeparator), "-6" + longSeparator + "25E-06");
 }
 
 } // namespace
