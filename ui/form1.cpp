@@ -16,8 +16,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace
-{
+namespace {
 
 // An input box is its label's buddy and carries the label's text as its name, so a screen
 // reader announces what is to be typed.

@@ -8,8 +8,7 @@
 
 #include <memory>
 
-namespace
-{
+namespace {
 
 constexpr char16_t backspaceCode = 8;
 constexpr char16_t deleteCode = 0x7f;

@@ -38,8 +38,7 @@ class AuthorBoxTest : public QObject
     std::unique_ptr<Form1> m_form1;
 };
 
-namespace
-{
+namespace {
 
 QList<QWidget *> authorBoxes()
 {

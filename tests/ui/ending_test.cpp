@@ -21,8 +21,7 @@ class EndingTest : public QObject
     void programEnds();
 };
 
-namespace
-{
+namespace {
 
 enum class AuthorBox { NeverCreated, Shown, Hidden, Closed };
 

@@ -36,8 +36,7 @@ class InputBoxTest : public QObject
     std::unique_ptr<Form1> m_form;
 };
 
-namespace
-{
+namespace {
 
 KeyStroke character(Qt::Key key, const QString &text)
 {

@@ -70,8 +70,7 @@ class MainWindowTest : public QObject
     std::unique_ptr<Form2> m_form2;
 };
 
-namespace
-{
+namespace {
 
 const QString emptyField = u"Пустое поле ввода!"_s;
 const QString rangeOrder = u"Минимальное измеряемое значение больше максимального!"_s;

@@ -5,8 +5,7 @@
 
 #include <utility>
 
-namespace
-{
+namespace {
 
 constexpr int pollMilliseconds = 10;
 // A box still open this many polls after its button was clicked counts as stuck.
