@@ -17,32 +17,22 @@ namespace {
 
 using trimvel::fuzz::Require;
 
-} // namespace
-
-// Input: eight bytes of a double in the machine's byte order, then an optional "," that picks
-// the comma as the separator (anything else picks ".").
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+void checkWriting(double value, std::string_view separator)
 {
-    double value = 0.0;
-    if (size < sizeof value)
-        return 0;
-    std::memcpy(&value, data, sizeof value);
-    const std::string_view separator = size > sizeof value && data[sizeof value] == ',' ? "," : ".";
-
     const std::string text = trimvel::FormatGeneralNumber(value, separator);
     if (std::isnan(value)) {
         Require(text == "nan", "nan is written nan", text);
-        return 0;
+        return;
     }
     if (std::isinf(value)) {
         Require(text == (value < 0 ? "-inf" : "inf"), "infinity is written inf", text);
-        return 0;
+        return;
     }
 
     const double readBack = trimvel::fuzz::CheckDisplayedNumber(text, separator);
     Require(text.starts_with('-') == (value < 0), "a minus sign exactly for negative values", text);
     if (std::isinf(readBack))
-        return 0; // the largest doubles, checked by CheckDisplayedNumber
+        return; // the largest doubles, checked by CheckDisplayedNumber
 
     // Rounding to 15 significant digits moves a value by at most half a unit in the 15th digit,
     // 5e-15 of it; reading the digits back moves it by at most one more unit in the last place.
@@ -51,5 +41,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         std::nextafter(magnitude, std::numeric_limits<double>::infinity()) - magnitude;
     Require(std::fabs(readBack - value) <= 5e-15 * magnitude + lastPlace,
             "a written value reads back within 15 significant digits", text);
+}
+
+} // namespace
+
+// Input: one byte, "," for a comma as the separator (anything else picks "."), then doubles of
+// eight bytes each in the machine's byte order; a short tail is ignored.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    const std::string_view separator = data[0] == ',' ? "," : ".";
+    for (std::size_t at = 1; at + sizeof(double) <= size; at += sizeof(double)) {
+        double value = 0.0;
+        std::memcpy(&value, data + at, sizeof value);
+        checkWriting(value, separator);
+    }
     return 0;
 }

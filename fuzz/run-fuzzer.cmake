@@ -2,7 +2,7 @@
 # repository stay as they are, and fails on any finding (crash, broken property, leak, hang).
 #
 #   cmake -DFUZZER=<program> -DSEEDS=<seed folder> -DWORK=<scratch folder> -DSECONDS=<n>
-#         -P run-fuzzer.cmake
+#         [-DOPTIONS=<more libFuzzer options, ;-separated>] -P run-fuzzer.cmake
 
 foreach(variable FUZZER SEEDS WORK SECONDS)
     if(NOT DEFINED ${variable})
@@ -20,6 +20,7 @@ execute_process(
         -timeout=10
         -print_final_stats=1
         "-artifact_prefix=${WORK}/findings/"
+        ${OPTIONS}
         "${WORK}/corpus"
     RESULT_VARIABLE status)
 
