@@ -106,8 +106,11 @@ double CheckDisplayedNumber(std::string_view text, std::string_view separator)
                 "only the largest doubles' text reads back beyond the double range", shown);
         return readBack;
     }
-    // A text of at most 15 significant digits survives the trip through the nearest double,
-    // so writing what was read must give the very same text.
+    // The text is the value rounded to 15 digits, and reading gives the double nearest that.
+    // Doubles are finer than 15 digits (and where they are coarser, among the subnormals, the
+    // rounding moves the value by far less than half their spacing), so writing the double
+    // read must give the very same text. Comparing with the calculation's own value instead
+    // would be wrong, since that holds up to 17 digits.
     Require(FormatGeneralNumber(readBack, ".") == withPoint,
             "a shown number reads back to its own 15-digit value", shown);
     Require(FormatGeneralNumber(readBack, separator) == shown,

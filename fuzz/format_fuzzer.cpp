@@ -45,17 +45,15 @@ void checkWriting(double value, std::string_view separator)
 
 } // namespace
 
-// Input: one byte, "," for a comma as the separator (anything else picks "."), then doubles of
-// eight bytes each in the machine's byte order; a short tail is ignored.
+// Input: one byte, "," for a comma as the separator (anything else picks "."), then the eight
+// bytes of a double in the machine's byte order; anything after them is ignored. One value an
+// input keeps the fuzzer's view of coverage sharp.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    if (size == 0)
+    double value = 0.0;
+    if (size < 1 + sizeof value)
         return 0;
-    const std::string_view separator = data[0] == ',' ? "," : ".";
-    for (std::size_t at = 1; at + sizeof(double) <= size; at += sizeof(double)) {
-        double value = 0.0;
-        std::memcpy(&value, data + at, sizeof value);
-        checkWriting(value, separator);
-    }
+    std::memcpy(&value, data + 1, sizeof value);
+    checkWriting(value, data[0] == ',' ? "," : ".");
     return 0;
 }
