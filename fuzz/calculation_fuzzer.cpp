@@ -68,8 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::vector<char> maxText = cutLine(rest);
     const std::vector<char> currentText(rest.begin(), rest.end());
 
-    const CalculationOutcome outcome = trimvel::CalculateMeasuredValue(
-        view(minText), view(maxText), view(currentText), separator);
+    const CalculationOutcome outcome =
+        trimvel::CalculateMeasuredValue(view(minText), view(maxText), view(currentText), separator);
     const std::string_view warning =
         expectedWarning(view(minText), view(maxText), view(currentText));
     if (!warning.empty()) {

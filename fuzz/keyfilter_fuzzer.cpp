@@ -25,7 +25,8 @@ bool keptAsTyped(char16_t code, bool signedBox)
 
 void checkFilter(char16_t code, char16_t filtered, bool signedBox)
 {
-    const std::string detail = "code " + std::to_string(code) + " gives " + std::to_string(filtered);
+    const std::string detail =
+        "code " + std::to_string(code) + " gives " + std::to_string(filtered);
     Require(filtered == 0 || filtered == code || (code == u',' && filtered == u'.'),
             "a filter returns 0, the typed code, or 46 for 44", detail);
     if (code == u',')

@@ -26,5 +26,6 @@ execute_process(
 
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "${FUZZER} failed (${status}); the input is in ${WORK}/findings/. "
-                        "Once the fault is fixed, add the input to ${SEEDS}/.")
+                        "Keep it before the next run clears that folder; once the fault is fixed, "
+                        "add it to ${SEEDS}/.")
 endif()
