@@ -81,6 +81,10 @@ QPoint centreOf(const QWidget *widget)
     return widget->rect().center();
 }
 
+// A box lays out its whole text on every change, so a text beyond this length is kept only a
+// few events: long enough to be typed into and calculated, short enough to keep the run's pace.
+constexpr qsizetype hugeText = 4096;
+
 } // namespace
 
 Form1Stress::Form1Stress(QWidget &form1, Settings settings)
@@ -413,6 +417,19 @@ bool Form1Stress::pasteHostileText()
     note(QStringLiteral("paste %1 %2 by %3 into %4 %5")
              .arg(payload.kind, quoted(payload.text, 24), method, box->objectName(), place));
 
+    // The pasted text replaces the selection whole, every NUL, surrogate and mark of it, up to
+    // the length the box admits. Ctrl+V types code 22, which the keystroke filter drops.
+    QString expected = box->text();
+    if (how != 5) {
+        qsizetype at = box->cursorPosition();
+        if (box->hasSelectedText()) {
+            at = box->selectionStart();
+            expected.remove(at, box->selectedText().size());
+        }
+        const qsizetype room = qMax<qsizetype>(0, box->maxLength() - expected.size());
+        expected.insert(at, payload.text.left(room));
+    }
+
     if (how < 5)
         sendStroke({Qt::Key_Insert, Qt::ShiftModifier, {}});
     else if (how < 6)
@@ -420,6 +437,22 @@ bool Form1Stress::pasteHostileText()
     else
         box->paste();
     m_counts.longestText = qMax(m_counts.longestText, box->text().size());
+    if (box->text().size() > hugeText) {
+        // Calculated at once or after one more event, then selected and replaced.
+        m_hugeSince[index] = m_event;
+        m_hugeFor[index] = qint64(below(2));
+    }
+    if (box->text() != expected) {
+        const QString got = box->text();
+        qsizetype from = 0;
+        while (from < got.size() && from < expected.size() && got[from] == expected[from])
+            ++from;
+        return fail(QStringLiteral("%1 holds %2 after the paste, it should hold %3; they differ "
+                                   "from character %4 on: %5 against %6")
+                        .arg(box->objectName(), quoted(got), quoted(expected))
+                        .arg(from)
+                        .arg(quoted(got.mid(from), 20), quoted(expected.mid(from), 20)));
+    }
     // Half the pastes are calculated at once, while the text is as hostile as it gets.
     m_calculateNext = below(2) == 0;
     return checkAfter(Calculation::None, {});
@@ -428,13 +461,11 @@ bool Form1Stress::pasteHostileText()
 bool Form1Stress::shrinkHugeBoxes()
 {
     // Long texts stay a few events, then the user selects them and deletes or pastes over
-    // them: a megabyte is typed around and calculated, but does not pile up over the run, and
-    // the run keeps its pace, since the box lays out its whole text on every keystroke.
-    constexpr qsizetype huge = 4096;
+    // them: a megabyte is typed around and calculated, but does not pile up over the run.
     for (int i = 0; i < 3; ++i) {
         QLineEdit *box = m_boxes[i];
         m_counts.longestText = qMax(m_counts.longestText, box->text().size());
-        if (box->text().size() <= huge) {
+        if (box->text().size() <= hugeText) {
             m_hugeSince[i] = -1;
             continue;
         }

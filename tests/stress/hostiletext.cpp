@@ -26,8 +26,8 @@ HostileText::HostileText(std::mt19937_64 &random) : m_random(random) {}
 HostileText::Payload HostileText::next()
 {
     // A megabyte in a box costs the box a few tenths of a second per change (it lays out its
-    // whole text), so they are one paste in twelve: dozens of them in a run, not hundreds.
-    switch (below(12)) {
+    // whole text), so they are one paste in 24: a few dozen in a run, not hundreds.
+    switch (below(48)) {
     case 0:
         return {QStringLiteral("1 MB of digits"), digitsMegabyte()};
     case 1:

@@ -23,7 +23,7 @@ class HostileText
 
     explicit HostileText(std::mt19937_64 &random);
 
-    /// One text for the clipboard; one in six is a megabyte long.
+    /// One text for the clipboard; one in 24 is a megabyte long.
     Payload next();
 
     /// A short one, never more than a few dozen characters.
