@@ -93,7 +93,7 @@ Form1Stress::Form1Stress(QWidget &form1, Settings settings)
       m_hangGuard(settings.hangLimit,
                   QStringLiteral("replay: TRIMVEL_STRESS_SEED=%1").arg(settings.seed).toStdString())
 {
-    m_separator = QLocale().decimalPoint().toUtf8();
+    m_separator = QLocale::system().decimalPoint().toUtf8();
 }
 
 bool Form1Stress::findControls()
@@ -428,6 +428,13 @@ bool Form1Stress::pasteHostileText()
         }
         const qsizetype room = qMax<qsizetype>(0, box->maxLength() - expected.size());
         expected.insert(at, payload.text.left(room));
+        if (payload.text.size() > room) {
+            if (m_counts.cutShort++ == 0)
+                m_counts.firstCutShort = QStringLiteral("%1 (%2 characters room of %3)")
+                                             .arg(m_current)
+                                             .arg(room)
+                                             .arg(box->maxLength());
+        }
     }
 
     if (how < 5)
@@ -764,6 +771,12 @@ void Form1Stress::printSummary() const
                    .arg(m_counts.results)
                    .arg(m_counts.f1)
                    .arg(m_counts.filteredKeys);
+    if (m_counts.cutShort > 0) {
+        summary += QStringLiteral("stress: %1 pastes were cut short by the box's length limit, "
+                                  "first at %2\n")
+                       .arg(m_counts.cutShort)
+                       .arg(m_counts.firstCutShort);
+    }
     for (auto it = m_counts.warnings.cbegin(); it != m_counts.warnings.cend(); ++it)
         summary +=
             QStringLiteral("stress: warning %1 shown %2 times\n").arg(it.key()).arg(it.value());

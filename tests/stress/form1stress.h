@@ -123,6 +123,8 @@ class Form1Stress
         qint64 f1 = 0;
         qint64 filteredKeys = 0;
         qsizetype longestText = 0;
+        qint64 cutShort = 0;
+        QString firstCutShort;
         QMap<QString, qint64> warnings;
     } m_counts;
 };
