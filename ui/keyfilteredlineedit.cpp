@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -31,6 +32,8 @@ KeyFilteredLineEdit::KeyFilteredLineEdit(KeyFilter filter, QWidget *parent)
     // Composed text still arrives through inputMethodEvent and is filtered there; switching
     // input methods off keeps typing on the plain key path where the filter sees each key.
     setAttribute(Qt::WA_InputMethodEnabled, false);
+    // A box takes text of any length, as pasted; QLineEdit would otherwise stop at 32,767.
+    setMaxLength(std::numeric_limits<int>::max());
 }
 
 void KeyFilteredLineEdit::keyPressEvent(QKeyEvent *event)

@@ -29,6 +29,8 @@ class InputBoxTest : public QObject
     void inputMethodTextIsFiltered_data();
     void inputMethodTextIsFiltered();
     void contextMenuIsRussianAndPastesUnfiltered();
+    void pasteOfAnyLengthStaysWhole_data();
+    void pasteOfAnyLengthStaysWhole();
 
   private:
     QLineEdit *box(const QString &name) const { return m_form->findChild<QLineEdit *>(name); }
@@ -267,6 +269,28 @@ void InputBoxTest::contextMenuIsRussianAndPastesUnfiltered()
                           u"&Копировать"_s, u"В&ставить"_s, u"Удалить"_s, u"Выделить всё"_s}));
     QVERIFY(pasted);
     QCOMPARE(edit->text(), u"1 -2e3"_s);
+}
+
+void InputBoxTest::pasteOfAnyLengthStaysWhole_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char *name : {"Text1", "Text2", "Text3"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void InputBoxTest::pasteOfAnyLengthStaysWhole()
+{
+    // The boxes have no length limit: a megabyte pasted from a log stays whole, and what the
+    // calculation reads is the text the user sees.
+    QFETCH(QString, name);
+    QLineEdit *edit = box(name);
+    QVERIFY(edit);
+    const QString megabyte = u"12."_s + QString(1 << 20, u'5');
+    QGuiApplication::clipboard()->setText(megabyte);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(edit->text().size(), megabyte.size());
+    QVERIFY(edit->text() == megabyte);
 }
 
 TRIMVEL_UI_TEST_MAIN(InputBoxTest)
