@@ -20,8 +20,7 @@
 #include <random>
 #include <string>
 
-namespace
-{
+namespace {
 
 // Three texts of `length` characters each that give a result: the range 1 to 100 and a
 // current of 12, each followed by a long run of digits after the point.

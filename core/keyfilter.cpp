@@ -24,8 +24,14 @@ char16_t filter(char16_t code, bool allowMinus)
 
 } // namespace
 
-char16_t NumericKeyFilter(char16_t code) { return filter(code, false); }
+char16_t NumericKeyFilter(char16_t code)
+{
+    return filter(code, false);
+}
 
-char16_t SignedNumericKeyFilter(char16_t code) { return filter(code, true); }
+char16_t SignedNumericKeyFilter(char16_t code)
+{
+    return filter(code, true);
+}
 
 } // namespace trimvel

@@ -12,7 +12,10 @@ namespace trimvel {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // Length of the blank at the start of `text`: space, tab or a UTF-8 no-break space, all of which
 // arrive when a figure is pasted from a datasheet or a spreadsheet.
@@ -99,12 +102,11 @@ double ParseLeadingNumber(std::string_view text)
 
     const std::string_view number = text.substr(mantissaStart, i - mantissaStart);
     double value = 0.0;
-    const auto [end, error] =
-        std::from_chars(number.data(), number.data() + number.size(), value,
-                        std::chars_format::general);
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value,
+                                              std::chars_format::general);
     if (error == std::errc::result_out_of_range) {
         value = orderOfMagnitude(mantissa, exponent) > 0 ? std::numeric_limits<double>::infinity()
-                                                          : 0.0;
+                                                         : 0.0;
     } else if (error != std::errc{} || end != number.data() + number.size()) {
         // Cannot happen for the span accepted above; reading nothing is the safe answer.
         value = 0.0;
@@ -126,8 +128,8 @@ std::string FormatGeneralNumber(double value, std::string_view decimalSeparator)
     // the exponent letter are ours to change.
     constexpr int significantDigits = 15;
     std::array<char, 32> general; // NOLINT: to_chars fills what is read
-    const auto [end, error] = std::to_chars(general.data(), general.data() + general.size(),
-                                            value, std::chars_format::general, significantDigits);
+    const auto [end, error] = std::to_chars(general.data(), general.data() + general.size(), value,
+                                            std::chars_format::general, significantDigits);
     (void)error; // 32 characters always hold 15 digits, a sign, a point and a 3-digit exponent
     const std::string_view text(general.data(), static_cast<std::size_t>(end - general.data()));
 

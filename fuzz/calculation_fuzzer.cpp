@@ -32,7 +32,10 @@ std::vector<char> cutLine(std::string_view &rest)
     return {line.begin(), line.end()};
 }
 
-std::string_view view(const std::vector<char> &text) { return {text.data(), text.size()}; }
+std::string_view view(const std::vector<char> &text)
+{
+    return {text.data(), text.size()};
+}
 
 // The warning the ordered checks give for these texts, or an empty view for a result.
 std::string_view expectedWarning(std::string_view minText, std::string_view maxText,

@@ -11,7 +11,10 @@ namespace trimvel::fuzz {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 std::string_view digitRun(std::string_view text, std::size_t &i)
 {

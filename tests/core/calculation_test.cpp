@@ -22,10 +22,14 @@ struct CalcCase {
 };
 
 // Name the case in test output instead of dumping its bytes.
-void PrintTo(const CalcCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const CalcCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
-
-class CalculationCases : public testing::TestWithParam<CalcCase> {};
+class CalculationCases : public testing::TestWithParam<CalcCase>
+{
+};
 
 TEST_P(CalculationCases, GivesTheExpectedOutcome)
 {
@@ -38,18 +42,25 @@ TEST_P(CalculationCases, GivesTheExpectedOutcome)
 CalcCase result(const char *name, std::string min, std::string max, std::string current,
                 std::string text)
 {
-    return {name, std::move(min), std::move(max), std::move(current), OutcomeKind::Result,
+    return {name,           std::move(min), std::move(max), std::move(current), OutcomeKind::Result,
             std::move(text)};
 }
 
 CalcCase warning(const char *name, std::string min, std::string max, std::string current,
                  std::string_view message)
 {
-    return {name, std::move(min), std::move(max), std::move(current), OutcomeKind::Warning,
+    return {name,
+            std::move(min),
+            std::move(max),
+            std::move(current),
+            OutcomeKind::Warning,
             std::string(message)};
 }
 
-std::string caseName(const testing::TestParamInfo<CalcCase> &info) { return info.param.name; }
+std::string caseName(const testing::TestParamInfo<CalcCase> &info)
+{
+    return info.param.name;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Scaling, CalculationCases,
@@ -64,8 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                     result("sixteenth_of_unit_range", "0", "1", "5", "0.0625"),
                     result("minus_alone_reads_as_zero", "-", "10", "20", "10"),
                     result("second_point_in_current_ignored", "0", "100", "12.5.7", "53.125"),
-                    result("fraction_formed_before_multiplying",
-                           "0", "1" + std::string(308, '0'), "20", "1E+308"),
+                    result("fraction_formed_before_multiplying", "0", "1" + std::string(308, '0'),
+                           "20", "1E+308"),
                     result("largest_span_at_lower_bound", "0", "1" + std::string(308, '0'), "4",
                            "0"),
                     result("fifteen_digit_rounding", "0", "0.3", "12", "0.15"),
@@ -93,8 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         warning("infinite_minimum_above_is_order", std::string(400, '9'), "0", "12",
                 warnings::rangeOrder),
         warning("span_leaves_double_range", "-1e308", "1e308", "12", warnings::numberTooLarge),
-        warning("span_overflow_at_lower_bound", "-1e308", "1e308", "4",
-                warnings::numberTooLarge),
+        warning("span_overflow_at_lower_bound", "-1e308", "1e308", "4", warnings::numberTooLarge),
         warning("current_range_checked_before_overflow", "-1e308", "1e308", "21",
                 warnings::currentRange)),
     caseName);

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <cstdint>
+#include <ostream>
 
 namespace {
 
@@ -15,8 +15,16 @@ using trimvel::SignedNumericKeyFilter;
 char16_t expectedInsert(char16_t code, bool signedBox)
 {
     switch (code) {
-    case u'0': case u'1': case u'2': case u'3': case u'4':
-    case u'5': case u'6': case u'7': case u'8': case u'9':
+    case u'0':
+    case u'1':
+    case u'2':
+    case u'3':
+    case u'4':
+    case u'5':
+    case u'6':
+    case u'7':
+    case u'8':
+    case u'9':
     case u'.':
     case 8:
         return code;
@@ -46,10 +54,14 @@ struct FilterCase {
 };
 
 // Name the case in test output instead of dumping its bytes.
-void PrintTo(const FilterCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const FilterCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
-
-class KeyFilterCases : public testing::TestWithParam<FilterCase> {};
+class KeyFilterCases : public testing::TestWithParam<FilterCase>
+{
+};
 
 TEST_P(KeyFilterCases, InsertsWhatTheBoxShouldShow)
 {
@@ -60,25 +72,19 @@ TEST_P(KeyFilterCases, InsertsWhatTheBoxShouldShow)
 
 INSTANTIATE_TEST_SUITE_P(
     NamedKeys, KeyFilterCases,
-    testing::Values(FilterCase{"digit_zero", u'0', u'0', u'0'},
-                    FilterCase{"digit_nine", u'9', u'9', u'9'},
-                    FilterCase{"point_kept", u'.', u'.', u'.'},
-                    FilterCase{"comma_becomes_point", u',', u'.', u'.'},
-                    FilterCase{"minus_only_in_minimum_box", u'-', 0, u'-'},
-                    FilterCase{"backspace_kept", 8, 8, 8},
-                    FilterCase{"enter_dropped", 13, 0, 0},
-                    FilterCase{"escape_dropped", 27, 0, 0},
-                    FilterCase{"ctrl_c_dropped", 3, 0, 0},
-                    FilterCase{"ctrl_v_dropped", 22, 0, 0},
-                    FilterCase{"ctrl_x_dropped", 24, 0, 0},
-                    FilterCase{"ctrl_z_dropped", 26, 0, 0},
-                    FilterCase{"blank_dropped", u' ', 0, 0},
-                    FilterCase{"plus_dropped", u'+', 0, 0},
-                    FilterCase{"latin_e_dropped", u'e', 0, 0},
-                    FilterCase{"cyrillic_be_dropped", u'б', 0, 0},
-                    FilterCase{"cyrillic_yu_dropped", u'ю', 0, 0},
-                    FilterCase{"nul_dropped", 0, 0, 0},
-                    FilterCase{"fullwidth_digit_dropped", u'１', 0, 0}),
+    testing::Values(
+        FilterCase{"digit_zero", u'0', u'0', u'0'}, FilterCase{"digit_nine", u'9', u'9', u'9'},
+        FilterCase{"point_kept", u'.', u'.', u'.'},
+        FilterCase{"comma_becomes_point", u',', u'.', u'.'},
+        FilterCase{"minus_only_in_minimum_box", u'-', 0, u'-'},
+        FilterCase{"backspace_kept", 8, 8, 8}, FilterCase{"enter_dropped", 13, 0, 0},
+        FilterCase{"escape_dropped", 27, 0, 0}, FilterCase{"ctrl_c_dropped", 3, 0, 0},
+        FilterCase{"ctrl_v_dropped", 22, 0, 0}, FilterCase{"ctrl_x_dropped", 24, 0, 0},
+        FilterCase{"ctrl_z_dropped", 26, 0, 0}, FilterCase{"blank_dropped", u' ', 0, 0},
+        FilterCase{"plus_dropped", u'+', 0, 0}, FilterCase{"latin_e_dropped", u'e', 0, 0},
+        FilterCase{"cyrillic_be_dropped", u'б', 0, 0},
+        FilterCase{"cyrillic_yu_dropped", u'ю', 0, 0}, FilterCase{"nul_dropped", 0, 0, 0},
+        FilterCase{"fullwidth_digit_dropped", u'１', 0, 0}),
     [](const testing::TestParamInfo<FilterCase> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -19,10 +19,14 @@ struct ParseCase {
 };
 
 // Name the case in test output instead of dumping its bytes.
-void PrintTo(const ParseCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const ParseCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
-
-class ParseCases : public testing::TestWithParam<ParseCase> {};
+class ParseCases : public testing::TestWithParam<ParseCase>
+{
+};
 
 TEST_P(ParseCases, ReadsTheLeadingNumber)
 {
@@ -33,43 +37,41 @@ TEST_P(ParseCases, ReadsTheLeadingNumber)
     EXPECT_EQ(std::signbit(got), std::signbit(c.value)) << '"' << c.text << '"';
 }
 
-std::string paramName(const testing::TestParamInfo<ParseCase> &info) { return info.param.name; }
+std::string paramName(const testing::TestParamInfo<ParseCase> &info)
+{
+    return info.param.name;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     TypedTexts, ParseCases,
-    testing::Values(ParseCase{"plain_decimal", "12.5", 12.5},
-                    ParseCase{"negative_integer", "-3", -3.0},
-                    ParseCase{"leading_point", ".5", 0.5},
-                    ParseCase{"minus_leading_point", "-.5", -0.5},
-                    ParseCase{"trailing_point", "5.", 5.0},
-                    ParseCase{"second_point_ends_number", "1.2.3", 1.2},
-                    ParseCase{"inner_minus_ends_number", "12-3", 12.0},
-                    ParseCase{"minus_alone", "-", 0.0},
-                    ParseCase{"point_alone", ".", 0.0},
-                    ParseCase{"empty", "", 0.0},
-                    ParseCase{"double_minus", "--1", 0.0},
-                    ParseCase{"minus_point_alone", "-.", 0.0},
-                    ParseCase{"trailing_minus", "5-", 5.0},
-                    ParseCase{"leading_zeros", "007", 7.0},
-                    ParseCase{"tenth_correctly_rounded", "0.1", 0.1},
-                    ParseCase{"negative_zero_keeps_sign", "-0", -0.0},
-                    ParseCase{"long_fraction_rounds_once", "0.30000000000000001665", 0.3},
-                    ParseCase{"three_hundred_zeros_then_one",
-                              "0." + std::string(399, '0') + "1", 0.0},
-                    ParseCase{"tiny_reads_as_subnormal", "0." + std::string(320, '0') + "5",
-                              5e-321},
-                    ParseCase{"largest_double", "1" + std::string(308, '0'), 1e308},
-                    ParseCase{"beyond_double_is_infinite", "1" + std::string(309, '0'),
-                              std::numeric_limits<double>::infinity()},
-                    ParseCase{"beyond_double_negative", "-" + std::string(400, '9'),
-                              -std::numeric_limits<double>::infinity()}),
+    testing::Values(
+        ParseCase{"plain_decimal", "12.5", 12.5}, ParseCase{"negative_integer", "-3", -3.0},
+        ParseCase{"leading_point", ".5", 0.5}, ParseCase{"minus_leading_point", "-.5", -0.5},
+        ParseCase{"trailing_point", "5.", 5.0}, ParseCase{"second_point_ends_number", "1.2.3", 1.2},
+        ParseCase{"inner_minus_ends_number", "12-3", 12.0}, ParseCase{"minus_alone", "-", 0.0},
+        ParseCase{"point_alone", ".", 0.0}, ParseCase{"empty", "", 0.0},
+        ParseCase{"double_minus", "--1", 0.0}, ParseCase{"minus_point_alone", "-.", 0.0},
+        ParseCase{"trailing_minus", "5-", 5.0}, ParseCase{"leading_zeros", "007", 7.0},
+        ParseCase{"tenth_correctly_rounded", "0.1", 0.1},
+        ParseCase{"negative_zero_keeps_sign", "-0", -0.0},
+        ParseCase{"long_fraction_rounds_once", "0.30000000000000001665", 0.3},
+        ParseCase{"three_hundred_zeros_then_one", "0." + std::string(399, '0') + "1", 0.0},
+        ParseCase{"tiny_reads_as_subnormal", "0." + std::string(320, '0') + "5", 5e-321},
+        ParseCase{"largest_double", "1" + std::string(308, '0'), 1e308},
+        ParseCase{"beyond_double_is_infinite", "1" + std::string(309, '0'),
+                  std::numeric_limits<double>::infinity()},
+        ParseCase{"beyond_double_negative", "-" + std::string(400, '9'),
+                  -std::numeric_limits<double>::infinity()}),
     paramName);
 
 // Text that reaches a box by pasting rather than typing.
 INSTANTIATE_TEST_SUITE_P(
     PastedTexts, ParseCases,
     testing::Values(ParseCase{"leading_blanks_skipped", "  \t42", 42.0},
-                    ParseCase{"no_break_space_skipped", "\xC2\xA0" "7.5", 7.5},
+                    ParseCase{"no_break_space_skipped",
+                              "\xC2\xA0"
+                              "7.5",
+                              7.5},
                     ParseCase{"plus_sign_accepted", "+2.5", 2.5},
                     ParseCase{"exponent_from_datasheet", " 1.5e3", 1500.0},
                     ParseCase{"upper_case_negative_exponent", "25E-1", 2.5},
@@ -88,7 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{"nan_word_reads_zero", "nan", 0.0},
                     ParseCase{"comma_ends_number", "12,5", 12.0},
                     ParseCase{"cyrillic_ends_number", "12мА", 12.0},
-                    ParseCase{"thin_space_not_a_blank", "\xE2\x80\x89" "5", 0.0}),
+                    ParseCase{"thin_space_not_a_blank",
+                              "\xE2\x80\x89"
+                              "5",
+                              0.0}),
     paramName);
 
 TEST(ParseLeadingNumber, MegabyteOfDigitsReadsAsInfinity)
@@ -105,10 +110,14 @@ struct FormatCase {
 };
 
 // Name the case in test output instead of dumping its bytes.
-void PrintTo(const FormatCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const FormatCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
-
-class FormatCases : public testing::TestWithParam<FormatCase> {};
+class FormatCases : public testing::TestWithParam<FormatCase>
+{
+};
 
 TEST_P(FormatCases, WritesGeneralForm)
 {
@@ -120,8 +129,7 @@ TEST_P(FormatCases, WritesGeneralForm)
 INSTANTIATE_TEST_SUITE_P(
     Values, FormatCases,
     testing::Values(
-        FormatCase{"zero", 0.0, "0", "0"},
-        FormatCase{"negative_zero_has_no_sign", -0.0, "0", "0"},
+        FormatCase{"zero", 0.0, "0", "0"}, FormatCase{"negative_zero_has_no_sign", -0.0, "0", "0"},
         FormatCase{"integer", 50.0, "50", "50"},
         FormatCase{"negative_integer", -25.0, "-25", "-25"},
         FormatCase{"fraction", 12.5, "12.5", "12,5"},
@@ -148,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FormatGeneralNumber, SeparatorMayBeAnyUtf8Text)
 {
-    EXPECT_EQ(FormatGeneralNumber(2.5, "\xD9\xAB"), "2\xD9\xAB" "5"); // Arabic decimal separator
+    EXPECT_EQ(FormatGeneralNumber(2.5, "\xD9\xAB"), "2\xD9\xAB"
+                                                    "5"); // Arabic decimal separator
     const std::string longSeparator(40, '_');
     EXPECT_EQ(FormatGeneralNumber(-6.25e-6, longSeparator), "-6" + longSeparator + "25E-06");
 }

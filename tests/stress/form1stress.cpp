@@ -18,8 +18,7 @@
 
 #include <cstdio>
 
-namespace
-{
+namespace {
 
 // The texts the calculation may put into a warning box, word for word.
 const QStringList &warningTexts()

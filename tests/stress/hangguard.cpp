@@ -6,8 +6,7 @@
 HangGuard::HangGuard(std::chrono::seconds limit, std::string replayHint)
     : m_limit(limit), m_replayHint(std::move(replayHint)),
       m_lastProgress(std::chrono::steady_clock::now()), m_thread(&HangGuard::watch, this)
-{
-}
+{}
 
 HangGuard::~HangGuard()
 {

@@ -2,8 +2,7 @@
 
 #include <array>
 
-namespace
-{
+namespace {
 
 QString fromCodes(std::initializer_list<char32_t> codes)
 {

@@ -12,8 +12,7 @@
 #include <cstdio>
 #include <random>
 
-namespace
-{
+namespace {
 
 quint64 environmentNumber(const char *name, quint64 fallback, bool *given = nullptr)
 {
