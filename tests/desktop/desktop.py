@@ -426,17 +426,18 @@ class App:
         return self.text(self.box(name))
 
     def result(self):
-        """What the result line shows, as a screen reader reads it."""
-        labels = self.find(RESULT, role="label")
-        # The caption "Измеряемый параметр" and the result line share that name; the result line
-        # is the one whose content is the result.
-        for label in labels:
+        """What the result line shows, as a screen reader reads it: the caption "Измеряемый
+        параметр" and the result line share that name, and the result is the content of the one
+        that has any (its text, or its description where the toolkit gives labels no text)."""
+        contents = []
+        for label in self.find(RESULT, role="label"):
             if "Text" in label.get_interfaces():
-                return self.text(label)
-        for label in labels:
-            if label.description:
-                return label.description
-        return ""
+                contents.append(self.text(label))
+            elif label.description:
+                contents.append(label.description)
+        if len(contents) > 1:
+            raise Failure(f"more than one control named {RESULT!r} has content: {contents}")
+        return contents[0] if contents else "(nothing a screen reader can read)"
 
     def expect(self, read, expected, what):
         """Waits until read() gives `expected`; fails with the last value seen."""

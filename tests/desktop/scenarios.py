@@ -39,18 +39,22 @@ def scenario_calculation(desk, program):
 
 
 def scenario_warning(desk, program):
-    """A reversed range: the warning box says so, its ОК button closes it, and the main window
-    takes typing again."""
+    """A range turned round: the warning box says so, its ОК button closes it, the result line
+    keeps the last result and the main window takes typing again."""
     app = desk.start(program)
-    calculate(app, "100", "0", "12")
+    calculate(app, "0", "100", "12")
+    app.expect(app.result, "50", "the result line")
+    app.focus_box(MIN_BOX)
+    desk.key("Home", "shift+End")
+    desk.type("200")
+    app.expect(lambda: app.box_text(MIN_BOX), "200", "the minimum box, typed over")
+    app.click(app.button(CALCULATE))
     box = app.window(WARNING_TITLE)
     message = "Минимальное измеряемое значение больше максимального!"
-    texts = [node.name for node in app.find(message, role="label", within=box)]
-    if texts != [message]:
-        raise Failure(f"the warning box does not show {message!r}: {app.describe(box)}")
+    app.find(message, role="label", within=box)
     app.click(app.button(WARNING_OK, window_title=WARNING_TITLE))
     app.wait_no_window(WARNING_TITLE)
-    app.expect(app.result, "", "the result line after the warning")
+    app.expect(app.result, "50", "the result line after the warning")
     app.type_into(CURRENT_BOX, "5")
     app.expect(lambda: app.box_text(CURRENT_BOX), "125", "the current box after the warning")
 
