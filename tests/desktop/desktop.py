@@ -107,8 +107,46 @@ class Desktop:
         self.display = None
         self.env = None
         self.programs = []
+        self._reaper = None
 
     # --- processes -----------------------------------------------------------------------
+
+    def _start_reaper(self):
+        """Forks a process that outlives this one only to clean up after it: should this
+        process be killed outright, the reaper kills every process group started here (the
+        accessibility bus's dbus-daemon, a grandchild, would be left otherwise) and removes the
+        temporary folder."""
+        read_end, write_end = os.pipe()
+        pid = os.fork()
+        if pid == 0:
+            try:
+                os.close(write_end)
+                devnull = os.open(os.devnull, os.O_RDWR)
+                for fd in (0, 1, 2):
+                    os.dup2(devnull, fd)  # so that nobody waits for the reaper's output
+                signal.signal(signal.SIGINT, signal.SIG_IGN)
+                signal.signal(signal.SIGTERM, signal.SIG_IGN)
+                groups, pending = set(), b""
+                while chunk := os.read(read_end, 4096):
+                    *lines, pending = (pending + chunk).split(b"\n")
+                    for line in lines:
+                        if line == b"done":
+                            groups.clear()
+                        else:
+                            groups.add(int(line))
+                for group in groups:
+                    with contextlib.suppress(OSError):
+                        os.killpg(group, signal.SIGKILL)
+                if groups:
+                    shutil.rmtree(self.dir, ignore_errors=True)
+            finally:
+                os._exit(0)
+        os.close(read_end)
+        self._reaper = (pid, write_end)
+
+    def _tell_reaper(self, line):
+        with contextlib.suppress(OSError):
+            os.write(self._reaper[1], line.encode() + b"\n")
 
     def spawn(self, args, env=None, cwd=None, log_name=None, pass_fds=()):
         log_path = os.path.join(self.dir, log_name or (os.path.basename(args[0]) + ".log"))
@@ -119,6 +157,7 @@ class Desktop:
                                     preexec_fn=_die_with_parent)
         proc.log_path = log_path
         self._procs.append(proc)
+        self._tell_reaper(str(proc.pid))
         return proc
 
     @staticmethod
@@ -149,6 +188,7 @@ class Desktop:
     # --- start and stop ------------------------------------------------------------------
 
     def __enter__(self):
+        self._start_reaper()
         try:
             self._start_xvfb()
             self._start_window_manager()
@@ -167,6 +207,18 @@ class Desktop:
         for proc in reversed(self._procs):
             self.stop(proc)
         shutil.rmtree(self.dir, ignore_errors=True)
+        if self._reaper:
+            pid, pipe = self._reaper
+            self._reaper = None
+            self._tell_reaper_done(pipe)
+            with contextlib.suppress(ChildProcessError):
+                os.waitpid(pid, 0)
+
+    @staticmethod
+    def _tell_reaper_done(pipe):
+        with contextlib.suppress(OSError):
+            os.write(pipe, b"done\n")
+        os.close(pipe)
 
     def _helper_env(self):
         # The helpers get a home of their own, so that no user configuration (an openbox rc.xml,
