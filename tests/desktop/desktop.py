@@ -346,6 +346,18 @@ def _states(accessible):
     return {pyatspi.stateToString(s) for s in accessible.getState().getStates()}
 
 
+def _extents(accessible):
+    import pyatspi
+    return accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+
+
+def overlap(first, second):
+    """Whether two controls' rectangles on screen share any point."""
+    a, b = _extents(first), _extents(second)
+    return (a.x < b.x + b.width and b.x < a.x + a.width and
+            a.y < b.y + b.height and b.y < a.y + a.height)
+
+
 def _children(accessible):
     try:
         return [accessible.getChildAtIndex(i) for i in range(accessible.childCount)]
@@ -506,8 +518,7 @@ class App:
 
     def click(self, accessible):
         """A real left click in the middle of a control, where AT-SPI says it is on screen."""
-        import pyatspi
-        box = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        box = _extents(accessible)
         if box.width <= 0 or box.height <= 0:
             raise Failure(f"{accessible.name!r} has no area on screen to click")
         self.desktop.click_at(box.x + box.width // 2, box.y + box.height // 2)

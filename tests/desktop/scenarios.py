@@ -52,9 +52,19 @@ def scenario_warning(desk, program):
     box = app.window(WARNING_TITLE)
     message = "Минимальное измеряемое значение больше максимального!"
     app.find(message, role="label", within=box)
+    # The box is application-modal: a click and typing in the main window do nothing. The
+    # minimum box is the one the warning box, centred on the window, leaves uncovered.
+    target = app.box(MIN_BOX)
+    if desktop.overlap(target, box):
+        raise Failure("the warning box covers the minimum box; nothing left to click beside it")
+    app.click(target)
+    desk.type("9")
     app.click(app.button(WARNING_OK, window_title=WARNING_TITLE))
     app.wait_no_window(WARNING_TITLE)
     app.expect(app.result, "50", "the result line after the warning")
+    if app.box_text(MIN_BOX) != "200":
+        raise Failure(f"the minimum box took typing while the warning box was open: "
+                      f"{app.box_text(MIN_BOX)!r}")
     app.type_into(CURRENT_BOX, "5")
     app.expect(lambda: app.box_text(CURRENT_BOX), "125", "the current box after the warning")
 
