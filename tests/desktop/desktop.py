@@ -5,7 +5,8 @@ inside the D-Bus session that dbus-run-session gives this process. Keys and clic
 input events (xdotool, through XTEST); what the windows show is read back over AT-SPI (pyatspi).
 
 Every wait has a timeout, and every process started here is killed when the Desktop closes, when
-a check fails, and (through PR_SET_PDEATHSIG and its own process group) when this process dies.
+a check fails, and, should this process itself be killed, by PR_SET_PDEATHSIG and by a reaper
+process that kills each process group started here.
 """
 
 import contextlib
