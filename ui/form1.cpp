@@ -116,6 +116,9 @@ void Form1::command1Click()
     const QString text = QString::fromStdString(outcome.text);
     if (outcome.kind == trimvel::OutcomeKind::Result) {
         m_label5->setText(text);
+        // Qt 6.4 offers a label's text to no screen reader, and this one's name is its caption's:
+        // its description is where a reader finds the result.
+        m_label5->setAccessibleDescription(text);
         return;
     }
     QMessageBox box(QMessageBox::Warning, u"!"_s, text, QMessageBox::NoButton, this);
