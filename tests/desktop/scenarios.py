@@ -87,15 +87,15 @@ def scenario_editing_keys(desk, program):
 
 
 def scenario_author_box(desk, program):
-    """F1 opens the author box with the focus on its button; the button hides it; F1 brings the
-    same single box back."""
+    """F1 opens the author box with the focus on its button; the button hides it; F1, with a
+    modifier this time, brings the box back."""
     app = desk.start(program)
-    for attempt in ("first", "second"):
+    for attempt, key in (("first", "F1"), ("second", "shift+F1")):
         app.focus_box(MAX_BOX)
-        desk.key("F1")
+        desk.key(key)
         box = app.window(AUTHOR_TITLE)
         ok = app.button(AUTHOR_OK, window_title=AUTHOR_TITLE)
-        desktop.wait_for(lambda: "focused" in desktop._states(
+        desktop.wait_for(lambda: "focused" in desktop.states(
             app.button(AUTHOR_OK, window_title=AUTHOR_TITLE)),
             f"the focus on {AUTHOR_OK!r} when the author box shows the {attempt} time")
         app.find("Успешной работы!", role="label", within=box)
