@@ -5,6 +5,7 @@ with real key events and read back over the accessibility bus.
 Usage: scenarios.py PROGRAM SCENARIO [ARGUMENT]
 """
 
+import contextlib
 import os
 import signal
 import subprocess
@@ -218,12 +219,14 @@ def main(argv):
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(f"FAIL: {name}: terminated"))
     signal.alarm(SCENARIO_TIMEOUT)
     label = "-".join([name, *args])
+    shot = os.path.abspath(f"desktop-{label}-failure.png")
+    with contextlib.suppress(FileNotFoundError):
+        os.remove(shot)  # a picture of an earlier failure would mislead
     try:
         with desktop.Desktop() as desk:
             try:
                 SCENARIOS[name](desk, program, *args)
             except Failure:
-                shot = os.path.abspath(f"desktop-{label}-failure.png")
                 try:
                     desk.screenshot(shot)
                     print(f"screen at the failure: {shot}", file=sys.stderr)
