@@ -116,8 +116,7 @@ void Form1::command1Click()
     const QString text = QString::fromStdString(outcome.text);
     if (outcome.kind == trimvel::OutcomeKind::Result) {
         m_label5->setText(text);
-        // Qt 6.4 offers a label's text to no screen reader, and this one's name is its caption's:
-        // its description is where a reader finds the result.
+        // Qt offers no text of a label to screen readers; they find the result here.
         m_label5->setAccessibleDescription(text);
         return;
     }
