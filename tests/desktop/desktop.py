@@ -111,6 +111,7 @@ class Desktop:
         self.env = None
         self.programs = []
         self._reaper = None
+        self._xvfb = None
 
     # --- processes -----------------------------------------------------------------------
 
@@ -256,6 +257,7 @@ class Desktop:
             answer = os.read(read_end, 16).decode().strip() if ready else ""
             os.close(read_end)
             if answer:
+                self._xvfb = proc
                 self.display = ":" + answer
                 self.env["DISPLAY"] = self.display
                 return
@@ -268,11 +270,16 @@ class Desktop:
         self.spawn(["openbox", "--sm-disable", "--config-file", "/etc/xdg/openbox/rc.xml"])
 
         def running():
+            if self._xvfb.poll() is not None:
+                raise Failure(f"the X server on {self.display} ended (status "
+                              f"{self._xvfb.returncode}) before openbox could start; its log:\n"
+                              f"{self._log('xvfb.log')}")
             out = self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False)
             return "window id" in out
 
-        wait_for(running, lambda: f"openbox to manage {self.display}; log:\n"
-                                  f"{self._log('openbox.log')}")
+        wait_for(running, lambda: f"openbox to manage {self.display}; its log:\n"
+                                  f"{self._log('openbox.log')}\nthe X server's log:\n"
+                                  f"{self._log('xvfb.log')}")
 
     def _start_accessibility_bus(self):
         self.spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
