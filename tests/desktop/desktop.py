@@ -548,6 +548,22 @@ class App:
         self.focus_box(name)
         self.desktop.type(text)
 
+    def x_window(self, title):
+        """The X window id (as text) of the program's one visible window with this title."""
+        found = self.desktop.run(["xdotool", "search", "--onlyvisible", "--pid",
+                                  str(self.proc.pid), "--name", f"^{title}$"],
+                                 check=False).split()
+        if len(found) != 1:
+            raise Failure(f"expected one X window titled {title!r}, found {found}")
+        return found[0]
+
+    def wait_active(self, title):
+        """Waits until the window manager has made this window the active one."""
+        window = str(int(self.x_window(title), 0))
+        wait_for(lambda: self.desktop.run(["xdotool", "getactivewindow"],
+                                          check=False).strip() == window,
+                 f"openbox to make {title!r} the active window")
+
     def wait_exit(self, timeout=STEP_TIMEOUT):
         try:
             return self.proc.wait(timeout)
