@@ -318,14 +318,10 @@ class Desktop:
 
     def start(self, program, env=None, cwd=None):
         """Starts the calculator and waits for its main window, with the focus in its first box.
-        `env` adds to (or, with None values, removes from) the program's environment."""
-        run_env = dict(self.env)
-        run_env.update(QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        for key, value in (env or {}).items():
-            if value is None:
-                run_env.pop(key, None)
-            else:
-                run_env[key] = value
+        `env` adds to the program's environment, which is otherwise the helpers' own: a private
+        home, C.UTF-8, this desktop's display and D-Bus session."""
+        run_env = dict(self.env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        run_env.update(env or {})
         proc = self.spawn([program], env=run_env, cwd=cwd or self.dir,
                           log_name=f"program-{len(self.programs)}.log")
         app = App(self, proc)
