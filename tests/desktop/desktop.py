@@ -483,6 +483,13 @@ class App:
             raise Failure(f"expected one editable box named {name!r}, found {len(boxes)}")
         return boxes[0]
 
+    def labelled_by(self, accessible):
+        """The names of the controls that AT-SPI says label this one (a buddy's label)."""
+        import pyatspi
+        return [relation.getTarget(i).name for relation in accessible.getRelationSet()
+                if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY
+                for i in range(relation.getNTargets())]
+
     def button(self, name, window_title=MAIN_TITLE):
         buttons = self.find(name, role="push button", within=self.window(window_title))
         if len(buttons) != 1:
