@@ -1,0 +1,31 @@
+#include "ui/form2.h"
+
+#include "ui/controls.h"
+
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+Form2::Form2(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(u"Form2"_s);
+    setWindowTitle(u"Автор:"_s);
+    setFont(interfaceFont());
+    resize(twipsSize(3624, 2340));
+
+    placeLabel(this, u"Label1"_s, u"Разработчики Тримвеля"_s, twipsRect(240, 960, 3132, 372));
+    placeLabel(this, u"Label2"_s, u"Успешной работы!"_s, twipsRect(600, 240, 2292, 372));
+    m_command1 = placeButton(this, u"Command1"_s, u"O`K"_s, twipsRect(1320, 1560, 852, 396));
+    connect(m_command1, &QPushButton::clicked, this, &Form2::command1Click);
+    m_command1->setFocus();
+}
+
+void Form2::present()
+{
+    show();
+    raise();
+    activateWindow();
+    m_command1->setFocus();
+}
+
+void Form2::command1Click() { hide(); }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QWidget>
+
+class QPushButton;
+
+/// The author box: the credit line, a greeting and a button that hides the box again. The main
+/// window creates it on the first F1 and keeps it until the program ends.
+class Form2 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Form2(QWidget *parent = nullptr);
+
+    /// Shows the box, or brings the one already shown to the front, with the focus on its button.
+    void present();
+
+private:
+    void command1Click();
+
+    QPushButton *m_command1;
+};
