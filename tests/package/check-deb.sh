@@ -29,5 +29,5 @@ diff <(dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -n 's|^\./|/|; /[^/]$/p' | 
      <(cd "$stage" && find . ! -type d | sed 's|^\.||' | sort) \
     || { echo "the .deb and cmake --install disagree on the files above"; fail=1; }
 
-lintian --fail-on error --info --no-tag-display-limit "$deb" || fail=1
+lintian --fail-on error --info --tag-display-limit 0 "$deb" || fail=1
 exit "$fail"
