@@ -27,6 +27,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,6 +41,7 @@ using Clock = std::chrono::steady_clock;
 struct Sample {
     double mappedMs = 0;
     double paintedMs = 0;
+    double cpuMs = 0;
     long rssKiB = 0;
     int sharedLibraries = 0;
 };
@@ -196,8 +198,12 @@ public:
         sample.rssKiB = readRssKiB(pid);
         sample.sharedLibraries = countSharedLibraries(pid);
 
+        // The processor time of a whole run is that of the start: an idle window costs none.
         kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
+        rusage usage{};
+        wait4(pid, nullptr, 0, &usage);
+        sample.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+                       + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
         for (const auto &[window, watched] : windows)
             XDamageDestroy(display, watched.damage);
         XSync(display, False);
@@ -247,19 +253,22 @@ double median(std::vector<double> values)
 struct Summary {
     double mappedMs;
     double paintedMs;
+    double cpuMs;
     double rssKiB;
     int sharedLibraries;
 };
 
 Summary summarise(const std::vector<Sample> &samples)
 {
-    std::vector<double> mapped, painted, rss;
+    std::vector<double> mapped, painted, cpu, rss;
     for (const Sample &s : samples) {
         mapped.push_back(s.mappedMs);
         painted.push_back(s.paintedMs);
+        cpu.push_back(s.cpuMs);
         rss.push_back(static_cast<double>(s.rssKiB));
     }
-    return {median(mapped), median(painted), median(rss), samples.back().sharedLibraries};
+    return {median(mapped), median(painted), median(cpu), median(rss),
+            samples.back().sharedLibraries};
 }
 
 long fileSize(const std::string &path)
@@ -325,14 +334,17 @@ int main(int argc, char **argv)
     const Summary p = summarise(program);
     const Summary f = summarise(floor);
     std::printf("\nmedians over %d pairs (after %d warm-up pairs)\n", options.pairs, options.warmup);
-    std::printf("%-10s %12s %12s %12s %10s %14s\n", "", "mapped ms", "painted ms", "idle RSS KiB",
-                "shared libs", "binary bytes");
-    std::printf("%-10s %12.1f %12.1f %12.0f %10d %14ld\n", "program", p.mappedMs, p.paintedMs,
-                p.rssKiB, p.sharedLibraries, fileSize(options.program));
-    std::printf("%-10s %12.1f %12.1f %12.0f %10d %14ld\n", "floor", f.mappedMs, f.paintedMs,
-                f.rssKiB, f.sharedLibraries, fileSize(options.floor));
-    std::printf("ratio program/floor: time to painted window %.3f, idle memory %.3f\n",
-                p.paintedMs / f.paintedMs, p.rssKiB / f.rssKiB);
+    std::printf("%-8s %10s %11s %8s %13s %12s %13s\n", "", "mapped ms", "painted ms", "CPU ms",
+                "idle RSS KiB", "shared libs", "binary bytes");
+    auto row = [](const char *name, const Summary &s, long bytes) {
+        std::printf("%-8s %10.1f %11.1f %8.1f %13.0f %12d %13ld\n", name, s.mappedMs, s.paintedMs,
+                    s.cpuMs, s.rssKiB, s.sharedLibraries, bytes);
+    };
+    row("program", p, fileSize(options.program));
+    row("floor", f, fileSize(options.floor));
+    std::printf("ratio program/floor: time to painted window %.3f, idle memory %.3f"
+                " (CPU time %.3f)\n",
+                p.paintedMs / f.paintedMs, p.rssKiB / f.rssKiB, p.cpuMs / f.cpuMs);
     XCloseDisplay(display);
     return 0;
 }

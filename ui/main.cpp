@@ -1,5 +1,6 @@
 #include "ui/form1.h"
 #include "ui/qttranslation.h"
+#include "ui/windowicon.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -10,11 +11,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     installRussianQtTranslation(app);
-
-    QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64})
-        icon.addFile(u":/icons/trimvel-%1.png"_s.arg(size), QSize(size, size));
-    QApplication::setWindowIcon(icon);
+    QApplication::setWindowIcon(windowIcon());
     // Lets a Wayland compositor match the windows to the installed desktop entry.
     QGuiApplication::setDesktopFileName(u"ru.trimvel.Trimvel"_s);
 
