@@ -24,8 +24,7 @@ QLabel *placeLabel(QWidget *window, const QString &name, const QString &text, QR
     return label;
 }
 
-QPushButton *placeButton(QWidget *window, const QString &name, const QString &text,
-                         QRect geometry)
+QPushButton *placeButton(QWidget *window, const QString &name, const QString &text, QRect geometry)
 {
     auto *button = new QPushButton(text, window);
     button->setObjectName(name);

@@ -11,7 +11,10 @@ class QWidget;
 
 // Both windows are laid out in twips, 15 to a device-independent pixel, so Qt's high-DPI scaling
 // keeps them in proportion.
-constexpr int twipsToPixels(int twips) { return (twips * 2 + 15) / 30; }
+constexpr int twipsToPixels(int twips)
+{
+    return (twips * 2 + 15) / 30;
+}
 
 constexpr QSize twipsSize(int width, int height)
 {
@@ -31,5 +34,4 @@ QFont interfaceFont();
 QLabel *placeLabel(QWidget *window, const QString &name, const QString &text, QRect geometry);
 
 /// A push button at a fixed place that Enter never clicks, even inside a dialog.
-QPushButton *placeButton(QWidget *window, const QString &name, const QString &text,
-                         QRect geometry);
+QPushButton *placeButton(QWidget *window, const QString &name, const QString &text, QRect geometry);

@@ -54,8 +54,8 @@ Form1::Form1(QWidget *parent) : QWidget(parent)
                               twipsRect(240, 1320, 4332, 252));
     m_text3 = placeInputBox(this, u"Text3"_s, trimvel::NumericKeyFilter,
                             twipsRect(5160, 1320, 1092, 288), label3);
-    auto *command1 = placeButton(this, u"Command1"_s, u"Рассчитать"_s,
-                                 twipsRect(2400, 1920, 1812, 348));
+    auto *command1 =
+        placeButton(this, u"Command1"_s, u"Рассчитать"_s, twipsRect(2400, 1920, 1812, 348));
     placeLabel(this, u"Label4"_s, u"Измеряемый параметр"_s, twipsRect(480, 2640, 3732, 252));
     m_label5 = placeLabel(this, u"Label5"_s, QString(), twipsRect(5160, 2640, 1092, 252));
     m_label5->setAccessibleName(u"Измеряемый параметр"_s);
@@ -111,8 +111,8 @@ void Form1::closeEvent(QCloseEvent *event)
 void Form1::command1Click()
 {
     const trimvel::CalculationOutcome outcome = trimvel::CalculateMeasuredValue(
-        m_text1->text().toStdString(), m_text2->text().toStdString(),
-        m_text3->text().toStdString(), QLocale::system().decimalPoint().toStdString());
+        m_text1->text().toStdString(), m_text2->text().toStdString(), m_text3->text().toStdString(),
+        QLocale::system().decimalPoint().toStdString());
     const QString text = QString::fromStdString(outcome.text);
     if (outcome.kind == trimvel::OutcomeKind::Result) {
         m_label5->setText(text);
@@ -124,7 +124,10 @@ void Form1::command1Click()
     box.exec();
 }
 
-void Form1::command2Click() { close(); }
+void Form1::command2Click()
+{
+    close();
+}
 
 void Form1::showAuthorBox()
 {

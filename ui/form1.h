@@ -15,15 +15,15 @@ class Form1 : public QWidget
 {
     Q_OBJECT
 
-public:
+  public:
     explicit Form1(QWidget *parent = nullptr);
     ~Form1() override;
 
-protected:
+  protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
-private:
+  private:
     void command1Click();
     void command2Click();
     void showAuthorBox();

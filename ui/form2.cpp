@@ -28,4 +28,7 @@ void Form2::present()
     m_command1->setFocus();
 }
 
-void Form2::command1Click() { hide(); }
+void Form2::command1Click()
+{
+    hide();
+}

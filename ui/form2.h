@@ -10,13 +10,13 @@ class Form2 : public QWidget
 {
     Q_OBJECT
 
-public:
+  public:
     explicit Form2(QWidget *parent = nullptr);
 
     /// Shows the box, or brings the one already shown to the front, with the focus on its button.
     void present();
 
-private:
+  private:
     void command1Click();
 
     QPushButton *m_command1;

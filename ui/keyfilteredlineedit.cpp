@@ -1,7 +1,12 @@
 #include "ui/keyfilteredlineedit.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
+
+#include <memory>
 
 namespace {
 
@@ -66,4 +71,19 @@ void KeyFilteredLineEdit::typeFiltered(const QString &typed)
         else
             insert(QString(QChar(kept)));
     }
+}
+
+void KeyFilteredLineEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The standard menu names Ctrl+Z, Ctrl+V and the like beside its entries, but those keys
+    // type control characters here, which the filter drops: the menu must not promise them.
+    const std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    for (QAction *action : menu->actions()) {
+        const QString text = action->text();
+        const qsizetype tab = text.indexOf(u'\t');
+        if (tab >= 0)
+            action->setText(text.left(tab));
+    }
+    menu->exec(event->globalPos());
+    event->accept();
 }

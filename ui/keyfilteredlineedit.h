@@ -10,16 +10,17 @@ class KeyFilteredLineEdit : public QLineEdit
 {
     Q_OBJECT
 
-public:
+  public:
     using KeyFilter = char16_t (*)(char16_t code);
 
     explicit KeyFilteredLineEdit(KeyFilter filter, QWidget *parent = nullptr);
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
-private:
+  private:
     void typeFiltered(const QString &typed);
 
     KeyFilter m_filter;

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMetaType>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+#include <cstdlib>
+
+/// One key as the X11 keyboard delivers it to Qt: the key, its modifiers and the text Qt
+/// attaches (Delete brings DEL, Ctrl+V brings the control code 22, F1 brings nothing).
+struct KeyStroke {
+    Qt::Key key = Qt::Key_unknown;
+    QString text;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+Q_DECLARE_METATYPE(KeyStroke)
+Q_DECLARE_METATYPE(QList<KeyStroke>)
+
+/// Presses and releases a key on a window the way the window system does: the key goes to the
+/// window, which hands it to its focused control.
+inline void pressKey(QWidget *window, const KeyStroke &stroke)
+{
+    QTest::sendKeyEvent(QTest::Click, window->windowHandle(), stroke.key, stroke.text,
+                        stroke.modifiers);
+}
+
+/// Types a text character by character into a window's focused control.
+inline void typeText(QWidget *window, const QString &text)
+{
+    for (const QChar c : text)
+        pressKey(window, {Qt::Key(QTest::asciiToKey(char(c.toLatin1()))), QString(c)});
+}
+
+/// Shows a window and waits until the window system has made it the active one.
+inline bool showActive(QWidget *window)
+{
+    window->show();
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
+}
+
+/// The offscreen platform cannot raise a window or pass on size hints, and says so on each
+/// try. Those notices are about the platform, not the windows under test, so they are dropped;
+/// every other message still reaches Qt Test. Call from initTestCase, once Qt Test logs.
+inline void ignoreOffscreenPlatformNotices()
+{
+    static QtMessageHandler testLog = nullptr;
+    testLog = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+            if (type == QtWarningMsg && message.startsWith(u"This plugin does not support "))
+                return;
+            testLog(type, context, message);
+        });
+}
+
+// Widget tests run headless and in a fixed locale, whatever the machine running them has.
+#define TRIMVEL_UI_TEST_MAIN(TestClass)                                                            \
+    int main(int argc, char *argv[])                                                               \
+    {                                                                                              \
+        qputenv("QT_QPA_PLATFORM", "offscreen");                                                   \
+        qputenv("LC_ALL", "C.UTF-8");                                                              \
+        QApplication app(argc, argv);                                                              \
+        TestClass test;                                                                            \
+        return QTest::qExec(&test, argc, argv);                                                    \
+    }
