@@ -1,0 +1,541 @@
+"""A private desktop for driving the real calculator the way a user and a screen reader do.
+
+One Desktop is an Xvfb server with openbox as its window manager and an accessibility bus, all
+inside the D-Bus session that dbus-run-session gives this process. Keys and clicks are real X
+input events (xdotool, through XTEST); what the windows show is read back over AT-SPI (pyatspi).
+
+Every wait has a timeout, and every process started here is killed when the Desktop closes, when
+a check fails, and (through PR_SET_PDEATHSIG and its own process group) when this process dies.
+"""
+
+import contextlib
+import ctypes
+import os
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+MAIN_TITLE = "Тримвель"
+AUTHOR_TITLE = "Автор:"
+WARNING_TITLE = "!"
+MIN_BOX = "Минимальное измеряемое значение"
+MAX_BOX = "Максимальное измеряемое значение"
+CURRENT_BOX = "Измеренная сила тока (мА)"
+RESULT = "Измеряемый параметр"
+CALCULATE = "Рассчитать"
+EXIT = "Exit"
+AUTHOR_OK = "O`K"
+WARNING_OK = "ОК"
+
+# Generous for a loaded CI machine, short enough that a stuck step fails the test quickly.
+STEP_TIMEOUT = 15.0
+POLL_INTERVAL = 0.05
+
+
+class Failure(Exception):
+    """A scenario's check failed; the message says what was expected and what was seen."""
+
+
+def _die_with_parent():
+    # Runs in the child between fork and exec: a helper must not outlive a killed test.
+    libc = ctypes.CDLL("libc.so.6", use_errno=True)
+    PR_SET_PDEATHSIG = 1
+    libc.prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
+def ensure_dbus_session():
+    """Re-executes this script inside its own D-Bus session unless it already runs in one of ours,
+    so that the accessibility bus and the program never meet the user's desktop session."""
+    if os.environ.get("TRIMVEL_DESKTOP_SESSION") == str(os.getppid()):
+        return
+    runner = shutil.which("dbus-run-session")
+    if runner is None:
+        raise SystemExit("dbus-run-session not found (Debian package dbus-bin); "
+                         "run scripts/install-deps test")
+    os.environ["TRIMVEL_DESKTOP_SESSION"] = str(os.getpid())
+    # Nothing of a desktop this may be started from: its display and its accessibility bus.
+    for key in ("DISPLAY", "WAYLAND_DISPLAY", "AT_SPI_BUS_ADDRESS", "XAUTHORITY"):
+        os.environ.pop(key, None)
+    os.execv(runner, [runner, "--", sys.executable, *sys.argv])
+
+
+def _display_candidates():
+    # TRIMVEL_TEST_DISPLAYS="81-89" confines the servers to a range of display numbers when the
+    # machine is shared; by default Xvfb picks the first free number itself.
+    spec = os.environ.get("TRIMVEL_TEST_DISPLAYS", "").strip()
+    if not spec:
+        return [None]
+    first, _, last = spec.partition("-")
+    return list(range(int(first), int(last or first) + 1))
+
+
+def wait_for(condition, what, timeout=STEP_TIMEOUT):
+    """Polls condition() until it returns something true and returns that; fails with `what`
+    (a text, or a function giving the text, called after the last try) on timeout."""
+    deadline = time.monotonic() + timeout
+    while True:
+        _pump()
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out after {timeout:.0f} s waiting for "
+                          f"{what() if callable(what) else what}")
+        time.sleep(POLL_INTERVAL)
+
+
+def _pump():
+    # libatspi learns about new applications and windows from D-Bus signals, which it only
+    # handles while its GLib main context runs.
+    if "gi.repository.GLib" in sys.modules:
+        context = sys.modules["gi.repository.GLib"].MainContext.default()
+        while context.pending():
+            context.iteration(False)
+
+
+class Desktop:
+    """An Xvfb server, openbox and an accessibility bus; use it as a context manager."""
+
+    def __init__(self, width=1024, height=768):
+        self.size = (width, height)
+        self.dir = tempfile.mkdtemp(prefix="trimvel-desktop-")
+        self._procs = []
+        self.display = None
+        self.env = None
+        self.programs = []
+        self._reaper = None
+
+    # --- processes -----------------------------------------------------------------------
+
+    def _start_reaper(self):
+        """Forks a process that outlives this one only to clean up after it: should this
+        process be killed outright, the reaper kills every process group started here (the
+        accessibility bus's dbus-daemon, a grandchild, would be left otherwise) and removes the
+        temporary folder."""
+        read_end, write_end = os.pipe()
+        pid = os.fork()
+        if pid == 0:
+            try:
+                os.close(write_end)
+                devnull = os.open(os.devnull, os.O_RDWR)
+                for fd in (0, 1, 2):
+                    os.dup2(devnull, fd)  # so that nobody waits for the reaper's output
+                signal.signal(signal.SIGINT, signal.SIG_IGN)
+                signal.signal(signal.SIGTERM, signal.SIG_IGN)
+                groups, pending = set(), b""
+                while chunk := os.read(read_end, 4096):
+                    *lines, pending = (pending + chunk).split(b"\n")
+                    for line in lines:
+                        if line == b"done":
+                            groups.clear()
+                        else:
+                            groups.add(int(line))
+                for group in groups:
+                    with contextlib.suppress(OSError):
+                        os.killpg(group, signal.SIGKILL)
+                if groups:
+                    shutil.rmtree(self.dir, ignore_errors=True)
+            finally:
+                os._exit(0)
+        os.close(read_end)
+        self._reaper = (pid, write_end)
+
+    def _tell_reaper(self, line):
+        with contextlib.suppress(OSError):
+            os.write(self._reaper[1], line.encode() + b"\n")
+
+    def spawn(self, args, env=None, cwd=None, log_name=None, pass_fds=()):
+        log_path = os.path.join(self.dir, log_name or (os.path.basename(args[0]) + ".log"))
+        with open(log_path, "ab") as log:
+            proc = subprocess.Popen(args, env=env if env is not None else self.env, cwd=cwd,
+                                    stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+                                    pass_fds=pass_fds, start_new_session=True,
+                                    preexec_fn=_die_with_parent)
+        proc.log_path = log_path
+        self._procs.append(proc)
+        self._tell_reaper(str(proc.pid))
+        return proc
+
+    @staticmethod
+    def stop(proc, grace=3.0):
+        """Ends a process and its process group: SIGTERM, then SIGKILL after `grace` seconds."""
+        for sig, wait in ((signal.SIGTERM, grace), (signal.SIGKILL, 5.0)):
+            if proc.poll() is not None:
+                break
+            with contextlib.suppress(ProcessLookupError):
+                os.killpg(proc.pid, sig)
+            with contextlib.suppress(subprocess.TimeoutExpired):
+                proc.wait(wait)
+        # Whatever the group leader left behind (the accessibility bus's own dbus-daemon).
+        with contextlib.suppress(ProcessLookupError, PermissionError):
+            os.killpg(proc.pid, signal.SIGKILL)
+
+    def run(self, args, timeout=STEP_TIMEOUT, check=True):
+        """Runs a short X client (xdotool, import, xprop) on this desktop and returns its output."""
+        try:
+            done = subprocess.run(args, env=self.env, stdin=subprocess.DEVNULL,
+                                  capture_output=True, text=True, timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"{' '.join(args)} did not finish within {timeout:.0f} s") from None
+        if check and done.returncode != 0:
+            raise Failure(f"{' '.join(args)} failed ({done.returncode}): {done.stderr.strip()}")
+        return done.stdout
+
+    # --- start and stop ------------------------------------------------------------------
+
+    def __enter__(self):
+        self._start_reaper()
+        try:
+            self._start_xvfb()
+            self._start_window_manager()
+            self._start_accessibility_bus()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def close(self):
+        for program in self.programs:
+            program.kill()
+        for proc in reversed(self._procs):
+            self.stop(proc)
+        shutil.rmtree(self.dir, ignore_errors=True)
+        if self._reaper:
+            pid, pipe = self._reaper
+            self._reaper = None
+            self._tell_reaper_done(pipe)
+            with contextlib.suppress(ChildProcessError):
+                os.waitpid(pid, 0)
+
+    @staticmethod
+    def _tell_reaper_done(pipe):
+        with contextlib.suppress(OSError):
+            os.write(pipe, b"done\n")
+        os.close(pipe)
+
+    def _helper_env(self):
+        # The helpers get a home of their own, so that no user configuration (an openbox rc.xml,
+        # say) changes the desktop, and nothing they write lands in the user's home.
+        home = os.path.join(self.dir, "helpers-home")
+        runtime = os.path.join(self.dir, "runtime")
+        for folder in (home, runtime):
+            os.makedirs(folder, mode=0o700, exist_ok=True)
+        env = {key: value for key, value in os.environ.items()
+               if key in ("PATH", "DBUS_SESSION_BUS_ADDRESS")}
+        env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                   XDG_DATA_HOME=os.path.join(home, ".local/share"),
+                   XDG_STATE_HOME=os.path.join(home, ".local/state"),
+                   XDG_CACHE_HOME=os.path.join(home, ".cache"),
+                   XDG_RUNTIME_DIR=runtime, LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        env.setdefault("PATH", "/usr/bin:/bin")
+        return env
+
+    def _start_xvfb(self):
+        self.env = self._helper_env()
+        width, height = self.size
+        for number in _display_candidates():
+            read_end, write_end = os.pipe()
+            args = ["Xvfb"] + ([f":{number}"] if number is not None else []) + [
+                "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
+                "-nolisten", "tcp", "-noreset"]
+            proc = self.spawn(args, pass_fds=(write_end,), log_name="xvfb.log")
+            os.close(write_end)
+            # Xvfb writes its display number once it accepts clients, or closes the pipe when
+            # it gives up (display in use).
+            ready, _, _ = select.select([read_end], [], [], STEP_TIMEOUT)
+            answer = os.read(read_end, 16).decode().strip() if ready else ""
+            os.close(read_end)
+            if answer:
+                self.display = ":" + answer
+                self.env["DISPLAY"] = self.display
+                return
+            self.stop(proc)
+        raise Failure("Xvfb did not start on any display "
+                      f"({os.environ.get('TRIMVEL_TEST_DISPLAYS') or 'its own choice'}); "
+                      f"log:\n{self._log('xvfb.log')}")
+
+    def _start_window_manager(self):
+        self.spawn(["openbox", "--sm-disable", "--config-file", "/etc/xdg/openbox/rc.xml"])
+
+        def running():
+            out = self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False)
+            return "window id" in out
+
+        wait_for(running, lambda: f"openbox to manage {self.display}; log:\n"
+                                  f"{self._log('openbox.log')}")
+
+    def _start_accessibility_bus(self):
+        self.spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+
+        def ask(dest, path, method, *args):
+            return subprocess.run(
+                ["dbus-send", "--session", "--print-reply=literal", "--reply-timeout=2000",
+                 f"--dest={dest}", path, method, *args],
+                env=self.env, capture_output=True, text=True, timeout=5).stdout.strip()
+
+        def address():
+            # Asking org.a11y.Bus before the launcher owns the name would make D-Bus start a
+            # second launcher by activation.
+            if "true" not in ask("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                 "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"):
+                return None
+            out = ask("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus.GetAddress")
+            return out.startswith("unix:") and out
+
+        wait_for(address, lambda: "the accessibility bus; log:\n"
+                                  + self._log("at-spi-bus-launcher.log"))
+        # pyatspi connects when imported, so only now, with the bus up and DISPLAY set (it
+        # also finds the bus through the root window's AT_SPI_BUS property).
+        os.environ["DISPLAY"] = self.display
+        import pyatspi  # noqa: F401  (Debian's python3-pyatspi, in the system python)
+
+    def _log(self, name):
+        path = os.path.join(self.dir, name)
+        try:
+            with open(path, errors="replace") as f:
+                return f.read()[-4000:]
+        except OSError:
+            return "(no log)"
+
+    # --- the program ---------------------------------------------------------------------
+
+    def start(self, program, env=None, cwd=None):
+        """Starts the calculator and waits for its main window, with the focus in its first box.
+        `env` adds to (or, with None values, removes from) the program's environment."""
+        run_env = dict(self.env)
+        run_env.update(QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        for key, value in (env or {}).items():
+            if value is None:
+                run_env.pop(key, None)
+            else:
+                run_env[key] = value
+        proc = self.spawn([program], env=run_env, cwd=cwd or self.dir,
+                          log_name=f"program-{len(self.programs)}.log")
+        app = App(self, proc)
+        self.programs.append(app)
+        app.wait_started()
+        return app
+
+    # --- input ---------------------------------------------------------------------------
+
+    def type(self, text):
+        """Types `text` as X key events to whatever has the keyboard focus."""
+        self.run(["xdotool", "type", "--delay", "40", "--", text])
+
+    def key(self, *keys):
+        """Presses and releases X keys by keysym name ("Delete", "BackSpace", "shift+F1")."""
+        self.run(["xdotool", "key", "--delay", "40", "--", *keys])
+
+    def click_at(self, x, y):
+        self.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"])
+
+    def screenshot(self, path, window=None):
+        """Saves the whole screen, or one X window (an id as text), as a PNG."""
+        self.run(["import", "-window", window or "root", path])
+
+
+def _states(accessible):
+    import pyatspi
+    return {pyatspi.stateToString(s) for s in accessible.getState().getStates()}
+
+
+def _extents(accessible):
+    import pyatspi
+    return accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+
+
+def overlap(first, second):
+    """Whether two controls' rectangles on screen share any point."""
+    a, b = _extents(first), _extents(second)
+    return (a.x < b.x + b.width and b.x < a.x + a.width and
+            a.y < b.y + b.height and b.y < a.y + a.height)
+
+
+def _children(accessible):
+    try:
+        return [accessible.getChildAtIndex(i) for i in range(accessible.childCount)]
+    except Exception:
+        return []
+
+
+class App:
+    """The running calculator, seen through AT-SPI."""
+
+    def __init__(self, desktop, proc):
+        self.desktop = desktop
+        self.proc = proc
+        self.accessible = None
+
+    def log(self):
+        with open(self.proc.log_path, errors="replace") as f:
+            return f.read()[-4000:] or "(empty)"
+
+    def kill(self):
+        Desktop.stop(self.proc, grace=1.0)
+
+    def _alive(self):
+        if self.proc.poll() is not None:
+            raise Failure(f"the program ended unexpectedly (exit status {self.proc.returncode}); "
+                          f"its output:\n{self.log()}")
+
+    def wait_started(self):
+        import pyatspi
+
+        def registered():
+            self._alive()
+            desktop = pyatspi.Registry.getDesktop(0)
+            for app in _children(desktop):
+                with contextlib.suppress(Exception):
+                    if app.get_process_id() == self.proc.pid:
+                        return app
+            return None
+
+        self.accessible = wait_for(registered, "the program to appear on the accessibility bus")
+        # Read names and states live instead of from libatspi's cache, which is only kept up to
+        # date by events this process does not wait for.
+        with contextlib.suppress(Exception):
+            from gi.repository import Atspi
+            Atspi.Accessible.set_cache_mask(self.accessible, Atspi.Cache.NONE)
+        self.window(MAIN_TITLE)
+        wait_for(lambda: "focused" in _states(self.box(MIN_BOX)),
+                 "the focus in the minimum box when the main window first shows")
+
+    # --- finding controls ----------------------------------------------------------------
+
+    def windows(self, title):
+        """The application's showing top-level windows with this title."""
+        self._alive()
+        return [w for w in _children(self.accessible)
+                if w.name == title and "showing" in _states(w)]
+
+    def window(self, title):
+        """Waits for the one showing window with this title and returns it."""
+        def found():
+            shown = self.windows(title)
+            if len(shown) > 1:
+                raise Failure(f"{len(shown)} windows titled {title!r} are showing, expected one")
+            return shown[0] if shown else None
+        return wait_for(found, f"a window titled {title!r}; the program shows: "
+                               f"{self.describe_windows()}")
+
+    def wait_no_window(self, title):
+        wait_for(lambda: not self.windows(title),
+                 lambda: f"the window {title!r} to go; the program shows: "
+                         f"{self.describe_windows()}")
+
+    def describe_windows(self):
+        try:
+            return ", ".join(f"{w.name!r} ({w.getRoleName()}, {'/'.join(sorted(_states(w)))})"
+                             for w in _children(self.accessible)) or "no windows"
+        except Exception as error:
+            return f"(cannot list: {error})"
+
+    def find(self, name, role=None, within=None):
+        """The one control with this accessible name (and role name), searched depth first."""
+        root = within if within is not None else self.window(MAIN_TITLE)
+        matches = []
+
+        def walk(node):
+            for child in _children(node):
+                if child.name == name and (role is None or child.getRoleName() == role):
+                    matches.append(child)
+                walk(child)
+
+        walk(root)
+        if not matches:
+            raise Failure(f"no control named {name!r}"
+                          + (f" with role {role!r}" if role else "")
+                          + f" in window {root.name!r}; it holds: {self.describe(root)}")
+        return matches
+
+    def describe(self, root):
+        parts = []
+
+        def walk(node, depth):
+            for child in _children(node):
+                parts.append(f"{'  ' * depth}{child.getRoleName()} {child.name!r}")
+                walk(child, depth + 1)
+
+        walk(root, 1)
+        return "\n" + "\n".join(parts)
+
+    def box(self, name):
+        """An input box, found by its accessible name (its label's text)."""
+        boxes = [b for b in self.find(name) if "editable" in _states(b)]
+        if len(boxes) != 1:
+            raise Failure(f"expected one editable box named {name!r}, found {len(boxes)}")
+        return boxes[0]
+
+    def button(self, name, window_title=MAIN_TITLE):
+        buttons = self.find(name, role="push button", within=self.window(window_title))
+        if len(buttons) != 1:
+            raise Failure(f"expected one button {name!r}, found {len(buttons)}")
+        return buttons[0]
+
+    # --- reading -------------------------------------------------------------------------
+
+    @staticmethod
+    def text(accessible):
+        text = accessible.queryText()
+        return text.getText(0, text.characterCount)
+
+    def box_text(self, name):
+        return self.text(self.box(name))
+
+    def result(self):
+        """What the result line shows, as a screen reader reads it: the caption "Измеряемый
+        параметр" and the result line share that name, and the result is the content of the one
+        that has any (its text, or its description where the toolkit gives labels no text)."""
+        contents = []
+        for label in self.find(RESULT, role="label"):
+            if "Text" in label.get_interfaces():
+                contents.append(self.text(label))
+            elif label.description:
+                contents.append(label.description)
+        if len(contents) > 1:
+            raise Failure(f"more than one control named {RESULT!r} has content: {contents}")
+        return contents[0] if contents else "(nothing a screen reader can read)"
+
+    def expect(self, read, expected, what):
+        """Waits until read() gives `expected`; fails with the last value seen."""
+        seen = []
+
+        def matches():
+            seen[:] = [read()]
+            return seen[0] == expected
+
+        wait_for(matches, lambda: f"{what} to read {expected!r}, it reads "
+                                  f"{seen[0] if seen else None!r}")
+
+    # --- acting --------------------------------------------------------------------------
+
+    def click(self, accessible):
+        """A real left click in the middle of a control, where AT-SPI says it is on screen."""
+        box = _extents(accessible)
+        if box.width <= 0 or box.height <= 0:
+            raise Failure(f"{accessible.name!r} has no area on screen to click")
+        self.desktop.click_at(box.x + box.width // 2, box.y + box.height // 2)
+
+    def focus_box(self, name):
+        box = self.box(name)
+        self.click(box)
+        wait_for(lambda: "focused" in _states(self.box(name)), f"the focus in the box {name!r}")
+        return box
+
+    def type_into(self, name, text):
+        """Clicks an input box and types into it, each character a real key event."""
+        self.focus_box(name)
+        self.desktop.type(text)
+
+    def wait_exit(self, timeout=STEP_TIMEOUT):
+        try:
+            return self.proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"the program was still running {timeout:.0f} s later") from None

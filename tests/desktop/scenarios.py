@@ -1,0 +1,245 @@
+#!/usr/bin/python3
+"""Desktop scenarios: the built calculator on a real X server and window manager, typed at
+with real key events and read back over the accessibility bus.
+
+Usage: scenarios.py PROGRAM SCENARIO [ARGUMENT]
+"""
+
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import desktop  # noqa: E402
+from desktop import (AUTHOR_OK, AUTHOR_TITLE, CALCULATE, CURRENT_BOX, EXIT, MAIN_TITLE,  # noqa: E402
+                     MAX_BOX, MIN_BOX, WARNING_OK, WARNING_TITLE, Failure)
+
+# The whole scenario, setup included; each step has its own shorter timeout as well.
+SCENARIO_TIMEOUT = 120
+
+
+def calculate(app, minimum, maximum, current):
+    app.type_into(MIN_BOX, minimum)
+    app.type_into(MAX_BOX, maximum)
+    app.type_into(CURRENT_BOX, current)
+    for box, typed in ((MIN_BOX, minimum), (MAX_BOX, maximum), (CURRENT_BOX, current)):
+        app.expect(lambda: app.box_text(box), typed, f"the box {box!r}")
+    app.click(app.button(CALCULATE))
+
+
+def scenario_calculation(desk, program):
+    """The road of one calculation, end to end."""
+    app = desk.start(program)
+    calculate(app, "0", "100", "12")
+    app.expect(app.result, "50", "the result line")
+    if app.windows(WARNING_TITLE):
+        raise Failure("a warning box appeared beside the result")
+
+
+def scenario_warning(desk, program):
+    """A range turned round: the warning box says so, its ОК button closes it, the result line
+    keeps the last result and the main window takes typing again."""
+    app = desk.start(program)
+    calculate(app, "0", "100", "12")
+    app.expect(app.result, "50", "the result line")
+    app.focus_box(MIN_BOX)
+    desk.key("Home", "shift+End")
+    desk.type("200")
+    app.expect(lambda: app.box_text(MIN_BOX), "200", "the minimum box, typed over")
+    app.click(app.button(CALCULATE))
+    box = app.window(WARNING_TITLE)
+    message = "Минимальное измеряемое значение больше максимального!"
+    app.find(message, role="label", within=box)
+    # The box is application-modal: a click and typing in the main window do nothing. The
+    # minimum box is the one the warning box, centred on the window, leaves uncovered.
+    target = app.box(MIN_BOX)
+    if desktop.overlap(target, box):
+        raise Failure("the warning box covers the minimum box; nothing left to click beside it")
+    app.click(target)
+    desk.type("9")
+    app.click(app.button(WARNING_OK, window_title=WARNING_TITLE))
+    app.wait_no_window(WARNING_TITLE)
+    app.expect(app.result, "50", "the result line after the warning")
+    if app.box_text(MIN_BOX) != "200":
+        raise Failure(f"the minimum box took typing while the warning box was open: "
+                      f"{app.box_text(MIN_BOX)!r}")
+    app.type_into(CURRENT_BOX, "5")
+    app.expect(lambda: app.box_text(CURRENT_BOX), "125", "the current box after the warning")
+
+
+def scenario_editing_keys(desk, program):
+    """Delete, Backspace, the cursor keys and a comma, as the X keyboard delivers them."""
+    app = desk.start(program)
+    app.type_into(CURRENT_BOX, "12,34")
+    app.expect(lambda: app.box_text(CURRENT_BOX), "12.34", "the typed comma")
+    steps = [
+        (("Home", "Delete"), "2.34"),
+        (("End", "BackSpace"), "2.3"),
+        (("Left", "BackSpace"), "23"),
+        (("Home", "shift+End", "Delete"), ""),
+    ]
+    for keys, expected in steps:
+        desk.key(*keys)
+        app.expect(lambda: app.box_text(CURRENT_BOX), expected,
+                   f"the current box after {' '.join(keys)}")
+
+
+def scenario_author_box(desk, program):
+    """F1 opens the author box with the focus on its button; the button hides it; F1 brings the
+    same single box back."""
+    app = desk.start(program)
+    for attempt in ("first", "second"):
+        app.focus_box(MAX_BOX)
+        desk.key("F1")
+        box = app.window(AUTHOR_TITLE)
+        ok = app.button(AUTHOR_OK, window_title=AUTHOR_TITLE)
+        desktop.wait_for(lambda: "focused" in desktop._states(
+            app.button(AUTHOR_OK, window_title=AUTHOR_TITLE)),
+            f"the focus on {AUTHOR_OK!r} when the author box shows the {attempt} time")
+        app.find("Успешной работы!", role="label", within=box)
+        app.click(ok)
+        app.wait_no_window(AUTHOR_TITLE)
+        app.window(MAIN_TITLE)
+        if app.proc.poll() is not None:
+            raise Failure("hiding the author box ended the program")
+
+
+def scenario_exit(desk, program):
+    """"Exit" ends the program at once, even with the author box open."""
+    app = desk.start(program)
+    desk.key("F1")
+    app.window(AUTHOR_TITLE)
+    app.click(app.button(EXIT))
+    status = app.wait_exit()
+    if status != 0:
+        raise Failure(f"the program ended with status {status}, expected 0; "
+                      f"its output:\n{app.log()}")
+
+
+def scenario_close_box(desk, program):
+    """The window manager's close of the main window ends the program, with the author box
+    hidden but alive."""
+    app = desk.start(program)
+    desk.key("F1")
+    app.window(AUTHOR_TITLE)
+    app.click(app.button(AUTHOR_OK, window_title=AUTHOR_TITLE))
+    app.wait_no_window(AUTHOR_TITLE)
+    app.focus_box(MIN_BOX)
+    desk.key("alt+F4")  # openbox's own binding: it asks the window to close, as its close box does
+    status = app.wait_exit()
+    if status != 0:
+        raise Failure(f"the program ended with status {status}, expected 0; "
+                      f"its output:\n{app.log()}")
+
+
+LOCALE_SEPARATORS = {"C.UTF-8": ".", "ru_RU.UTF-8": ",", "de_DE.UTF-8": ","}
+
+
+def _generated_locales():
+    out = subprocess.run(["locale", "-a"], capture_output=True, text=True, timeout=10).stdout
+    return {name.lower().replace("-", "") for name in out.split()}
+
+
+def scenario_locale(desk, program, name):
+    """Under a real C library locale the inputs are still read with "." and the result is
+    written with the locale's separator."""
+    separator = LOCALE_SEPARATORS[name]
+    if name.lower().replace("-", "") not in _generated_locales():
+        raise Failure(f"the C library locale {name} is not generated on this machine; "
+                      "scripts/install-deps test generates it")
+    app = desk.start(program, env={"LANG": name, "LC_ALL": name})
+    calculate(app, "0", "100", "12.5")
+    app.expect(app.result, f"53{separator}125", f"the result line under {name}")
+
+
+def _entries(folder):
+    found = []
+    for parent, dirs, files in os.walk(folder):
+        found += [os.path.join(parent, entry) for entry in dirs + files]
+    return sorted(found)
+
+
+def scenario_nothing_written(desk, program):
+    """A whole session of use leaves a fresh home and its XDG folders empty."""
+    with tempfile.TemporaryDirectory(prefix="trimvel-home-") as root:
+        folders = {key: os.path.join(root, key.lower()) for key in
+                   ("HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME")}
+        folders["working folder"] = os.path.join(root, "cwd")
+        for folder in folders.values():
+            os.mkdir(folder)
+        env = {key: folder for key, folder in folders.items() if key != "working folder"}
+        # Fontconfig keeps its cache of font lists under XDG_CACHE_HOME; that cache belongs to
+        # the font library, not to the program, so it goes to a folder this test does not check.
+        env["XDG_CACHE_HOME"] = os.path.join(desk.dir, "font-cache")
+        app = desk.start(program, env=env, cwd=folders["working folder"])
+        calculate(app, "0", "100", "12")
+        app.expect(app.result, "50", "the result line")
+        desk.key("F1")
+        app.window(AUTHOR_TITLE)
+        app.click(app.button(AUTHOR_OK, window_title=AUTHOR_TITLE))
+        app.wait_no_window(AUTHOR_TITLE)
+        app.click(app.button(EXIT))
+        app.wait_exit()
+        written = {key: _entries(folder) for key, folder in folders.items()}
+        written = {key: entries for key, entries in written.items() if entries}
+        if written:
+            raise Failure("the program wrote files: " + "; ".join(
+                f"{key}: {', '.join(entries)}" for key, entries in written.items()))
+
+
+SCENARIOS = {
+    "calculation": scenario_calculation,
+    "warning": scenario_warning,
+    "editing-keys": scenario_editing_keys,
+    "author-box": scenario_author_box,
+    "exit": scenario_exit,
+    "close-box": scenario_close_box,
+    "locale": scenario_locale,
+    "nothing-written": scenario_nothing_written,
+}
+
+
+def _on_alarm(signum, frame):
+    raise Failure(f"the scenario took longer than {SCENARIO_TIMEOUT} s")
+
+
+def main(argv):
+    if len(argv) < 3 or argv[2] not in SCENARIOS:
+        print(__doc__ + "Scenarios: " + ", ".join(SCENARIOS), file=sys.stderr)
+        return 2
+    program, name, args = os.path.abspath(argv[1]), argv[2], argv[3:]
+    if not os.access(program, os.X_OK):
+        print(f"FAIL: {program} is not an executable program; build it first", file=sys.stderr)
+        return 1
+    desktop.ensure_dbus_session()
+    signal.signal(signal.SIGALRM, _on_alarm)
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(f"FAIL: {name}: terminated"))
+    signal.alarm(SCENARIO_TIMEOUT)
+    label = "-".join([name, *args])
+    try:
+        with desktop.Desktop() as desk:
+            try:
+                SCENARIOS[name](desk, program, *args)
+            except Failure:
+                shot = os.path.abspath(f"desktop-{label}-failure.png")
+                try:
+                    desk.screenshot(shot)
+                    print(f"screen at the failure: {shot}", file=sys.stderr)
+                except Failure:
+                    pass
+                for number, app in enumerate(desk.programs):
+                    print(f"--- program run {number} output:\n{app.log()}", file=sys.stderr)
+                raise
+    except Failure as failure:
+        print(f"FAIL: {label}: {failure}", file=sys.stderr)
+        return 1
+    finally:
+        signal.alarm(0)
+    print(f"PASS: {label}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
