@@ -116,6 +116,8 @@ void Form1::command1Click()
     const QString text = QString::fromStdString(outcome.text);
     if (outcome.kind == trimvel::OutcomeKind::Result) {
         m_label5->setText(text);
+        // Qt offers no text of a label to screen readers; they find the result here.
+        m_label5->setAccessibleDescription(text);
         return;
     }
     QMessageBox box(QMessageBox::Warning, u"!"_s, text, QMessageBox::NoButton, this);

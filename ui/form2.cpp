@@ -17,7 +17,6 @@ Form2::Form2(QWidget *parent) : QWidget(parent)
     placeLabel(this, u"Label2"_s, u"Успешной работы!"_s, twipsRect(600, 240, 2292, 372));
     m_command1 = placeButton(this, u"Command1"_s, u"O`K"_s, twipsRect(1320, 1560, 852, 396));
     connect(m_command1, &QPushButton::clicked, this, &Form2::command1Click);
-    m_command1->setFocus();
 }
 
 void Form2::present()

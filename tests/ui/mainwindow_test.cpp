@@ -369,6 +369,7 @@ void MainWindowTest::calculate()
         verifyWarningBox(seen, warning);
     auto *label5 = control<QLabel>(u"Form1"_s, u"Label5"_s);
     QCOMPARE(label5->text(), result);
+    QCOMPARE(QAccessible::queryAccessibleInterface(label5)->text(QAccessible::Description), result);
     QCOMPARE(label5->geometry(), QRect(344, 176, 73, 17));
     QCOMPARE(control<QLineEdit>(u"Form1"_s, u"Text3"_s)->text(), current.replace(u',', u'.'));
 }
@@ -404,6 +405,8 @@ void MainWindowTest::warningKeepsTheLastResult()
 
     verifyWarningBox(watch.takeSeen(), warning);
     QCOMPARE(label5->text(), u"50"_s);
+    QCOMPARE(QAccessible::queryAccessibleInterface(label5)->text(QAccessible::Description),
+             u"50"_s);
 }
 
 void MainWindowTest::warningBlocksBothWindows()

@@ -56,13 +56,28 @@ inline void ignoreOffscreenPlatformNotices()
         });
 }
 
-// Widget tests run headless and in a fixed locale, whatever the machine running them has.
-#define TRIMVEL_UI_TEST_MAIN(TestClass)                                                            \
+/// Widget tests run headless and in a fixed locale, whatever the machine running them has: the
+/// C locale, or a numeric locale of the test's choosing (Qt reads its name from the
+/// environment, so it need not be installed).
+inline void pinTestEnvironment(const char *numericLocale)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (numericLocale == nullptr) {
+        qputenv("LC_ALL", "C.UTF-8");
+        return;
+    }
+    qunsetenv("LC_ALL");
+    qputenv("LANG", "C.UTF-8");
+    qputenv("LC_NUMERIC", numericLocale);
+}
+
+#define TRIMVEL_UI_TEST_MAIN_IN_LOCALE(TestClass, numericLocale)                                   \
     int main(int argc, char *argv[])                                                               \
     {                                                                                              \
-        qputenv("QT_QPA_PLATFORM", "offscreen");                                                   \
-        qputenv("LC_ALL", "C.UTF-8");                                                              \
+        pinTestEnvironment(numericLocale);                                                         \
         QApplication app(argc, argv);                                                              \
         TestClass test;                                                                            \
         return QTest::qExec(&test, argc, argv);                                                    \
     }
+
+#define TRIMVEL_UI_TEST_MAIN(TestClass) TRIMVEL_UI_TEST_MAIN_IN_LOCALE(TestClass, nullptr)

@@ -1,0 +1,70 @@
+#include "modalboxwatch.h"
+#include "ui/form1.h"
+#include "uitest.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+// A user whose numbers are written the Russian way: results show a decimal comma, while what
+// is typed into the boxes keeps its point.
+class LocaleTest : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void initTestCase();
+    void resultUsesTheLocaleSeparator_data();
+    void resultUsesTheLocaleSeparator();
+};
+
+void LocaleTest::initTestCase()
+{
+    ignoreOffscreenPlatformNotices();
+    QCOMPARE(QLocale::system().decimalPoint(), u","_s);
+}
+
+void LocaleTest::resultUsesTheLocaleSeparator_data()
+{
+    QTest::addColumn<QString>("minimum");
+    QTest::addColumn<QString>("maximum");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("result");
+
+    QTest::newRow("fraction") << u"0"_s << u"1"_s << u"5"_s << u"0,0625"_s;
+    QTest::newRow("typed comma, shown comma") << u"0"_s << u"0,3"_s << u"20"_s << u"0,3"_s;
+    QTest::newRow("whole number has no separator") << u"-50"_s << u"50"_s << u"8"_s << u"-25"_s;
+    QTest::newRow("exponent form") << u"0"_s << u"0.00004"_s << u"5"_s << u"2,5E-06"_s;
+}
+
+void LocaleTest::resultUsesTheLocaleSeparator()
+{
+    QFETCH(QString, minimum);
+    QFETCH(QString, maximum);
+    QFETCH(QString, current);
+    QFETCH(QString, result);
+
+    Form1 form1;
+    QVERIFY(showActive(&form1));
+    const QList<std::pair<QString, QString>> typed{
+        {u"Text1"_s, minimum}, {u"Text2"_s, maximum}, {u"Text3"_s, current}};
+    for (const auto &[name, text] : typed) {
+        auto *box = form1.findChild<QLineEdit *>(name);
+        box->setFocus();
+        typeText(&form1, text);
+        QCOMPARE(box->text(), QString(text).replace(u',', u'.'));
+    }
+    ModalBoxWatch watch;
+    QTest::mouseClick(form1.findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
+
+    QVERIFY(watch.takeSeen().isEmpty());
+    QCOMPARE(form1.findChild<QLabel *>(u"Label5"_s)->text(), result);
+}
+
+TRIMVEL_UI_TEST_MAIN_IN_LOCALE(LocaleTest, "ru_RU.UTF-8")
+#include "locale_test.moc"
