@@ -5,7 +5,8 @@ inside the D-Bus session that dbus-run-session gives this process. Keys and clic
 input events (xdotool, through XTEST); what the windows show is read back over AT-SPI (pyatspi).
 
 Every wait has a timeout, and every process started here is killed when the Desktop closes, when
-a check fails, and (through PR_SET_PDEATHSIG and its own process group) when this process dies.
+a check fails, and, should this process itself be killed, by PR_SET_PDEATHSIG and by a reaper
+process that kills each process group started here.
 """
 
 import contextlib
@@ -19,6 +20,8 @@ import sys
 import tempfile
 import time
 
+# The name Qt gives the application on the accessibility bus: the program's file name.
+APP_NAME = "trimvel"
 MAIN_TITLE = "Тримвель"
 AUTHOR_TITLE = "Автор:"
 WARNING_TITLE = "!"
@@ -341,7 +344,8 @@ class Desktop:
         self.run(["import", "-window", window or "root", path])
 
 
-def _states(accessible):
+def states(accessible):
+    """The AT-SPI state names of a control: "focused", "showing", "editable" and so on."""
     import pyatspi
     return {pyatspi.stateToString(s) for s in accessible.getState().getStates()}
 
@@ -387,24 +391,27 @@ class App:
 
     def wait_started(self):
         import pyatspi
+        from gi.repository import Atspi
+        seen = []
 
         def registered():
             self._alive()
-            desktop = pyatspi.Registry.getDesktop(0)
-            for app in _children(desktop):
+            seen[:] = []
+            for app in _children(pyatspi.Registry.getDesktop(0)):
                 with contextlib.suppress(Exception):
-                    if app.get_process_id() == self.proc.pid:
+                    seen.append(f"{app.name!r} (process {app.get_process_id()})")
+                    if app.name == APP_NAME and app.get_process_id() == self.proc.pid:
                         return app
             return None
 
-        self.accessible = wait_for(registered, "the program to appear on the accessibility bus")
+        self.accessible = wait_for(registered, lambda: (
+            f"the application {APP_NAME!r} (process {self.proc.pid}) on the accessibility bus; "
+            f"registered: {', '.join(seen) or 'none'}"))
         # Read names and states live instead of from libatspi's cache, which is only kept up to
         # date by events this process does not wait for.
-        with contextlib.suppress(Exception):
-            from gi.repository import Atspi
-            Atspi.Accessible.set_cache_mask(self.accessible, Atspi.Cache.NONE)
+        Atspi.Accessible.set_cache_mask(self.accessible, Atspi.Cache.NONE)
         self.window(MAIN_TITLE)
-        wait_for(lambda: "focused" in _states(self.box(MIN_BOX)),
+        wait_for(lambda: "focused" in states(self.box(MIN_BOX)),
                  "the focus in the minimum box when the main window first shows")
 
     # --- finding controls ----------------------------------------------------------------
@@ -413,7 +420,7 @@ class App:
         """The application's showing top-level windows with this title."""
         self._alive()
         return [w for w in _children(self.accessible)
-                if w.name == title and "showing" in _states(w)]
+                if w.name == title and "showing" in states(w)]
 
     def window(self, title):
         """Waits for the one showing window with this title and returns it."""
@@ -432,7 +439,7 @@ class App:
 
     def describe_windows(self):
         try:
-            return ", ".join(f"{w.name!r} ({w.getRoleName()}, {'/'.join(sorted(_states(w)))})"
+            return ", ".join(f"{w.name!r} ({w.getRoleName()}, {'/'.join(sorted(states(w)))})"
                              for w in _children(self.accessible)) or "no windows"
         except Exception as error:
             return f"(cannot list: {error})"
@@ -468,7 +475,7 @@ class App:
 
     def box(self, name):
         """An input box, found by its accessible name (its label's text)."""
-        boxes = [b for b in self.find(name) if "editable" in _states(b)]
+        boxes = [b for b in self.find(name) if "editable" in states(b)]
         if len(boxes) != 1:
             raise Failure(f"expected one editable box named {name!r}, found {len(boxes)}")
         return boxes[0]
@@ -526,7 +533,7 @@ class App:
     def focus_box(self, name):
         box = self.box(name)
         self.click(box)
-        wait_for(lambda: "focused" in _states(self.box(name)), f"the focus in the box {name!r}")
+        wait_for(lambda: "focused" in states(self.box(name)), f"the focus in the box {name!r}")
         return box
 
     def type_into(self, name, text):

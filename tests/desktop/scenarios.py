@@ -5,6 +5,7 @@ with real key events and read back over the accessibility bus.
 Usage: scenarios.py PROGRAM SCENARIO [ARGUMENT]
 """
 
+import contextlib
 import os
 import signal
 import subprocess
@@ -87,15 +88,15 @@ def scenario_editing_keys(desk, program):
 
 
 def scenario_author_box(desk, program):
-    """F1 opens the author box with the focus on its button; the button hides it; F1 brings the
-    same single box back."""
+    """F1 opens the author box with the focus on its button; the button hides it; F1, with a
+    modifier this time, brings the box back."""
     app = desk.start(program)
-    for attempt in ("first", "second"):
+    for attempt, key in (("first", "F1"), ("second", "shift+F1")):
         app.focus_box(MAX_BOX)
-        desk.key("F1")
+        desk.key(key)
         box = app.window(AUTHOR_TITLE)
         ok = app.button(AUTHOR_OK, window_title=AUTHOR_TITLE)
-        desktop.wait_for(lambda: "focused" in desktop._states(
+        desktop.wait_for(lambda: "focused" in desktop.states(
             app.button(AUTHOR_OK, window_title=AUTHOR_TITLE)),
             f"the focus on {AUTHOR_OK!r} when the author box shows the {attempt} time")
         app.find("Успешной работы!", role="label", within=box)
@@ -218,12 +219,14 @@ def main(argv):
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(f"FAIL: {name}: terminated"))
     signal.alarm(SCENARIO_TIMEOUT)
     label = "-".join([name, *args])
+    shot = os.path.abspath(f"desktop-{label}-failure.png")
+    with contextlib.suppress(FileNotFoundError):
+        os.remove(shot)  # a picture of an earlier failure would mislead
     try:
         with desktop.Desktop() as desk:
             try:
                 SCENARIOS[name](desk, program, *args)
             except Failure:
-                shot = os.path.abspath(f"desktop-{label}-failure.png")
                 try:
                     desk.screenshot(shot)
                     print(f"screen at the failure: {shot}", file=sys.stderr)
