@@ -34,7 +34,8 @@
 
 extern char **environ;
 
-namespace {
+namespace
+{
 
 using Clock = std::chrono::steady_clock;
 
@@ -111,8 +112,8 @@ bool windowHasContent(Display *display, Window window)
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
         return false;
-    XImage *image = XGetImage(display, window, 0, 0, attributes.width, attributes.height,
-                              AllPlanes, ZPixmap);
+    XImage *image =
+        XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
     if (!image)
         return false;
     const unsigned long first = XGetPixel(image, 0, 0);
@@ -129,8 +130,9 @@ bool windowHasContent(Display *display, Window window)
     return varied;
 }
 
-class Watcher {
-public:
+class Watcher
+{
+  public:
     explicit Watcher(Display *display) : display(display), root(DefaultRootWindow(display))
     {
         int errorBase = 0;
@@ -157,7 +159,8 @@ public:
             if (msSince(start) > timeoutMs) {
                 kill(pid, SIGKILL);
                 waitpid(pid, nullptr, 0);
-                fail(path + " showed no painted window within " + std::to_string(timeoutMs) + " ms");
+                fail(path + " showed no painted window within " + std::to_string(timeoutMs) +
+                     " ms");
             }
             if (waitpid(pid, nullptr, WNOHANG) == pid)
                 fail(path + " ended before its window was painted");
@@ -169,8 +172,8 @@ public:
             XEvent event;
             XNextEvent(display, &event);
             const double at = msSince(start);
-            if (event.type == CreateNotify && event.xcreatewindow.parent == root
-                && !event.xcreatewindow.override_redirect) {
+            if (event.type == CreateNotify && event.xcreatewindow.parent == root &&
+                !event.xcreatewindow.override_redirect) {
                 watch(event.xcreatewindow.window, at);
             } else if (event.type == MapNotify) {
                 auto found = windows.find(event.xmap.window);
@@ -180,8 +183,8 @@ public:
                 const auto &damage = reinterpret_cast<const XDamageNotifyEvent &>(event);
                 XDamageSubtract(display, damage.damage, None, None);
                 auto found = windows.find(damage.drawable);
-                if (found != windows.end() && found->second.mappedMs >= 0
-                    && windowHasContent(display, damage.drawable)) {
+                if (found != windows.end() && found->second.mappedMs >= 0 &&
+                    windowHasContent(display, damage.drawable)) {
                     sample.mappedMs = found->second.mappedMs;
                     sample.paintedMs = at;
                     painted = true;
@@ -202,8 +205,8 @@ public:
         kill(pid, SIGTERM);
         rusage usage{};
         wait4(pid, nullptr, 0, &usage);
-        sample.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
-                       + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+        sample.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                       (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
         for (const auto &[window, watched] : windows)
             XDamageDestroy(display, watched.damage);
         XSync(display, False);
@@ -211,7 +214,7 @@ public:
         return sample;
     }
 
-private:
+  private:
     struct Watched {
         Damage damage = 0;
         double mappedMs = -1;
@@ -224,7 +227,8 @@ private:
         watched.damage = XDamageCreate(display, window, XDamageReportNonEmpty);
         // The window may have been mapped before we listened to it.
         XWindowAttributes attributes;
-        if (XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable)
+        if (XGetWindowAttributes(display, window, &attributes) &&
+            attributes.map_state == IsViewable)
             watched.mappedMs = at;
         windows[window] = watched;
     }
@@ -273,7 +277,8 @@ Summary summarise(const std::vector<Sample> &samples)
 
 long fileSize(const std::string &path)
 {
-    struct stat st{};
+    struct stat st {
+    };
     return stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
 }
 
@@ -333,7 +338,8 @@ int main(int argc, char **argv)
 
     const Summary p = summarise(program);
     const Summary f = summarise(floor);
-    std::printf("\nmedians over %d pairs (after %d warm-up pairs)\n", options.pairs, options.warmup);
+    std::printf("\nmedians over %d pairs (after %d warm-up pairs)\n", options.pairs,
+                options.warmup);
     std::printf("%-8s %10s %11s %8s %13s %12s %13s\n", "", "mapped ms", "painted ms", "CPU ms",
                 "idle RSS KiB", "shared libs", "binary bytes");
     auto row = [](const char *name, const Summary &s, long bytes) {

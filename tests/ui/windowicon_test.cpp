@@ -8,10 +8,11 @@
 #include <QPixmap>
 #include <QTest>
 
-class WindowIconTest : public QObject {
+class WindowIconTest : public QObject
+{
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase() { ignoreOffscreenPlatformNotices(); }
 
     void sizeIsDrawnWithRoundedCorners_data()
