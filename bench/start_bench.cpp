@@ -174,7 +174,11 @@ class Watcher
             const double at = msSince(start);
             if (event.type == CreateNotify && event.xcreatewindow.parent == root &&
                 !event.xcreatewindow.override_redirect) {
-                watch(event.xcreatewindow.window, at);
+                if (watch(event.xcreatewindow.window, at)) {
+                    sample.mappedMs = at;
+                    sample.paintedMs = msSince(start);
+                    painted = true;
+                }
             } else if (event.type == MapNotify) {
                 auto found = windows.find(event.xmap.window);
                 if (found != windows.end() && found->second.mappedMs < 0)
@@ -220,17 +224,20 @@ class Watcher
         double mappedMs = -1;
     };
 
-    void watch(Window window, double at)
+    // Returns true when the window turns out to be painted already: the program can run ahead
+    // of the benchmark between creating its window and our monitor being in place.
+    bool watch(Window window, double at)
     {
         XSelectInput(display, window, StructureNotifyMask);
         Watched watched;
         watched.damage = XDamageCreate(display, window, XDamageReportNonEmpty);
-        // The window may have been mapped before we listened to it.
+        XSync(display, False);
         XWindowAttributes attributes;
         if (XGetWindowAttributes(display, window, &attributes) &&
             attributes.map_state == IsViewable)
             watched.mappedMs = at;
         windows[window] = watched;
+        return watched.mappedMs >= 0 && windowHasContent(display, window);
     }
 
     void drain()
