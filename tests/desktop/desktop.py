@@ -111,6 +111,7 @@ class Desktop:
         self.env = None
         self.programs = []
         self._reaper = None
+        self._xvfb = None
 
     # --- processes -----------------------------------------------------------------------
 
@@ -256,6 +257,7 @@ class Desktop:
             answer = os.read(read_end, 16).decode().strip() if ready else ""
             os.close(read_end)
             if answer:
+                self._xvfb = proc
                 self.display = ":" + answer
                 self.env["DISPLAY"] = self.display
                 return
@@ -268,11 +270,16 @@ class Desktop:
         self.spawn(["openbox", "--sm-disable", "--config-file", "/etc/xdg/openbox/rc.xml"])
 
         def running():
+            if self._xvfb.poll() is not None:
+                raise Failure(f"the X server on {self.display} ended (status "
+                              f"{self._xvfb.returncode}) before openbox could start; its log:\n"
+                              f"{self._log('xvfb.log')}")
             out = self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False)
             return "window id" in out
 
-        wait_for(running, lambda: f"openbox to manage {self.display}; log:\n"
-                                  f"{self._log('openbox.log')}")
+        wait_for(running, lambda: f"openbox to manage {self.display}; its log:\n"
+                                  f"{self._log('openbox.log')}\nthe X server's log:\n"
+                                  f"{self._log('xvfb.log')}")
 
     def _start_accessibility_bus(self):
         self.spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
@@ -540,6 +547,22 @@ class App:
         """Clicks an input box and types into it, each character a real key event."""
         self.focus_box(name)
         self.desktop.type(text)
+
+    def x_window(self, title):
+        """The X window id (as text) of the program's one visible window with this title."""
+        found = self.desktop.run(["xdotool", "search", "--onlyvisible", "--pid",
+                                  str(self.proc.pid), "--name", f"^{title}$"],
+                                 check=False).split()
+        if len(found) != 1:
+            raise Failure(f"expected one X window titled {title!r}, found {found}")
+        return found[0]
+
+    def wait_active(self, title):
+        """Waits until the window manager has made this window the active one."""
+        window = str(int(self.x_window(title), 0))
+        wait_for(lambda: self.desktop.run(["xdotool", "getactivewindow"],
+                                          check=False).strip() == window,
+                 f"openbox to make {title!r} the active window")
 
     def wait_exit(self, timeout=STEP_TIMEOUT):
         try:

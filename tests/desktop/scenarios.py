@@ -128,6 +128,7 @@ def scenario_close_box(desk, program):
     app.click(app.button(AUTHOR_OK, window_title=AUTHOR_TITLE))
     app.wait_no_window(AUTHOR_TITLE)
     app.focus_box(MIN_BOX)
+    app.wait_active(MAIN_TITLE)
     desk.key("alt+F4")  # openbox's own binding: it asks the window to close, as its close box does
     status = app.wait_exit()
     if status != 0:
