@@ -318,14 +318,10 @@ class Desktop:
 
     def start(self, program, env=None, cwd=None):
         """Starts the calculator and waits for its main window, with the focus in its first box.
-        `env` adds to (or, with None values, removes from) the program's environment."""
-        run_env = dict(self.env)
-        run_env.update(QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        for key, value in (env or {}).items():
-            if value is None:
-                run_env.pop(key, None)
-            else:
-                run_env[key] = value
+        `env` adds to the program's environment, which is otherwise the helpers' own: a private
+        home, C.UTF-8, this desktop's display and D-Bus session."""
+        run_env = dict(self.env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        run_env.update(env or {})
         proc = self.spawn([program], env=run_env, cwd=cwd or self.dir,
                           log_name=f"program-{len(self.programs)}.log")
         app = App(self, proc)
@@ -486,6 +482,13 @@ class App:
         if len(boxes) != 1:
             raise Failure(f"expected one editable box named {name!r}, found {len(boxes)}")
         return boxes[0]
+
+    def labelled_by(self, accessible):
+        """The names of the controls that AT-SPI says label this one (a buddy's label)."""
+        import pyatspi
+        return [relation.getTarget(i).name for relation in accessible.getRelationSet()
+                if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY
+                for i in range(relation.getNTargets())]
 
     def button(self, name, window_title=MAIN_TITLE):
         buttons = self.find(name, role="push button", within=self.window(window_title))

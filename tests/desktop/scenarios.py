@@ -31,8 +31,12 @@ def calculate(app, minimum, maximum, current):
 
 
 def scenario_calculation(desk, program):
-    """The road of one calculation, end to end."""
+    """The road of one calculation, end to end, with each box announced by its label."""
     app = desk.start(program)
+    for box in (MIN_BOX, MAX_BOX, CURRENT_BOX):
+        labels = app.labelled_by(app.box(box))
+        if labels != [box]:
+            raise Failure(f"the box {box!r} is labelled by {labels}, expected its label alone")
     calculate(app, "0", "100", "12")
     app.expect(app.result, "50", "the result line")
     if app.windows(WARNING_TITLE):
