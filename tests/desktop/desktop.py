@@ -69,10 +69,10 @@ def ensure_dbus_session():
 def _display_candidates():
     # TRIMVEL_TEST_DISPLAYS="81-89" confines the servers to a range of display numbers when the
     # machine is shared; by default Xvfb picks the first free number itself.
-    spec = os.environ.get("TRIMVEL_TEST_DISPLAYS", "").strip()
-    if not spec:
+    display_range = os.environ.get("TRIMVEL_TEST_DISPLAYS", "").strip()
+    if not display_range:
         return [None]
-    first, _, last = spec.partition("-")
+    first, _, last = display_range.partition("-")
     return list(range(int(first), int(last or first) + 1))
 
 
