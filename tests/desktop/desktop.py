@@ -191,11 +191,26 @@ class Desktop:
 
     # --- start and stop ------------------------------------------------------------------
 
+    # A fresh X server and window manager on a busy machine now and then fail to meet; the
+    # desktop is only the stage, so one more attempt is made before a scenario counts as failed.
+    STAGE_ATTEMPTS = 2
+
     def __enter__(self):
         self._start_reaper()
         try:
-            self._start_xvfb()
-            self._start_window_manager()
+            for attempt in range(1, self.STAGE_ATTEMPTS + 1):
+                try:
+                    self._start_xvfb()
+                    self._start_window_manager()
+                    break
+                except Failure as failure:
+                    if attempt == self.STAGE_ATTEMPTS:
+                        raise
+                    print(f"desktop: setting up the X desktop failed, trying again: {failure}",
+                          file=sys.stderr)
+                    for proc in reversed(self._procs):
+                        self.stop(proc)
+                    self._procs.clear()
             self._start_accessibility_bus()
         except BaseException:
             self.close()
