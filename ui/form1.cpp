@@ -58,7 +58,9 @@ Form1::Form1(QWidget *parent) : QWidget(parent)
         placeButton(this, u"Command1"_s, u"Рассчитать"_s, twipsRect(2400, 1920, 1812, 348));
     placeLabel(this, u"Label4"_s, u"Измеряемый параметр"_s, twipsRect(480, 2640, 3732, 252));
     m_label5 = placeLabel(this, u"Label5"_s, QString(), twipsRect(5160, 2640, 1092, 252));
-    m_label5->setAccessibleName(u"Измеряемый параметр"_s);
+    // Its name is its caption, the result, as for every label; the description says what the
+    // number is, so a screen reader announces "50, Измеряемый параметр".
+    m_label5->setAccessibleDescription(u"Измеряемый параметр"_s);
     auto *command2 = placeButton(this, u"Command2"_s, u"Exit"_s, twipsRect(2760, 3120, 972, 348));
     placeLabel(this, u"Label6"_s, u"Тримвель, версия 1.0"_s, twipsRect(2040, 3720, 2412, 252));
 
@@ -116,8 +118,6 @@ void Form1::command1Click()
     const QString text = QString::fromStdString(outcome.text);
     if (outcome.kind == trimvel::OutcomeKind::Result) {
         m_label5->setText(text);
-        // Qt offers no text of a label to screen readers; they find the result here.
-        m_label5->setAccessibleDescription(text);
         return;
     }
     QMessageBox box(QMessageBox::Warning, u"!"_s, text, QMessageBox::NoButton, this);

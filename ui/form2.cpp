@@ -21,6 +21,8 @@ Form2::Form2(QWidget *parent) : QWidget(parent)
 
 void Form2::present()
 {
+    // A minimized box comes back as it was, not just raised behind its icon.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();

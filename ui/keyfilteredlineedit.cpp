@@ -43,7 +43,10 @@ void KeyFilteredLineEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     const QString typed = event->text();
-    if (typed.size() == 1 && m_filter(typed.front().unicode()) == typed.front().unicode()) {
+    const char16_t code = typed.size() == 1 ? typed.front().unicode() : 0;
+    // Ctrl+H types a Backspace too, but QLineEdit only deletes for the Backspace key itself.
+    const bool backspaceByOtherKey = code == backspaceCode && event->key() != Qt::Key_Backspace;
+    if (typed.size() == 1 && m_filter(code) == code && !backspaceByOtherKey) {
         // Kept as typed: the box treats the key as it always does, so Backspace deletes the
         // selection or the character before the caret, and Ctrl+Backspace a word.
         QLineEdit::keyPressEvent(event);

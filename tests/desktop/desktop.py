@@ -522,18 +522,22 @@ class App:
         return self.text(self.box(name))
 
     def result(self):
-        """What the result line shows, as a screen reader reads it: the caption "Измеряемый
-        параметр" and the result line share that name, and the result is the content of the one
-        that has any (its text, or its description where the toolkit gives labels no text)."""
-        contents = []
-        for label in self.find(RESULT, role="label"):
-            if "Text" in label.get_interfaces():
-                contents.append(self.text(label))
-            elif label.description:
-                contents.append(label.description)
-        if len(contents) > 1:
-            raise Failure(f"more than one control named {RESULT!r} has content: {contents}")
-        return contents[0] if contents else "(nothing a screen reader can read)"
+        """What the result line shows, as a screen reader reads it: the label described as
+        "Измеряемый параметр", whose name is its caption, the result."""
+        root = self.window(MAIN_TITLE)
+        matches = []
+
+        def walk(node):
+            for child in _children(node):
+                if child.getRoleName() == "label" and child.description == RESULT:
+                    matches.append(child)
+                walk(child)
+
+        walk(root)
+        if len(matches) != 1:
+            raise Failure(f"expected one label described as {RESULT!r}, found {len(matches)}; "
+                          f"the window holds: {self.describe(root)}")
+        return matches[0].name
 
     def expect(self, read, expected, what):
         """Waits until read() gives `expected`; fails with the last value seen."""

@@ -135,32 +135,39 @@ void AuthorBoxTest::f1OpensOneAuthorBox()
 
 void AuthorBoxTest::f1ShowsTheSameBoxAgain_data()
 {
-    QTest::addColumn<bool>("byButton");
+    QTest::addColumn<QString>("putAway");
 
-    QTest::newRow("after its button hid it") << true;
-    QTest::newRow("after its close box closed it") << false;
+    QTest::newRow("after its button hid it") << u"button"_s;
+    QTest::newRow("after its close box closed it") << u"close box"_s;
+    QTest::newRow("after it was minimized") << u"minimize"_s;
 }
 
 void AuthorBoxTest::f1ShowsTheSameBoxAgain()
 {
-    QFETCH(bool, byButton);
+    QFETCH(QString, putAway);
 
     pressKey(m_form1.get(), f1());
     QCOMPARE(authorBoxes().size(), 1);
     QWidget *box = authorBoxes().front();
     verifyShownAndFocused(box);
 
-    if (byButton)
+    if (putAway == u"button"_s) {
         QTest::mouseClick(box->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
-    else
+        QVERIFY(!box->isVisible());
+    } else if (putAway == u"close box"_s) {
         QVERIFY(box->windowHandle()->close());
-    QVERIFY(!box->isVisible());
+        QVERIFY(!box->isVisible());
+    } else {
+        box->showMinimized();
+        QVERIFY(box->isMinimized());
+    }
     QCOMPARE(authorBoxes(), QList<QWidget *>{box});
     QVERIFY(m_form1->isVisible());
 
     QVERIFY(showActive(m_form1.get()));
     pressKey(m_form1.get(), f1());
     QCOMPARE(authorBoxes(), QList<QWidget *>{box});
+    QVERIFY(!box->isMinimized());
     verifyShownAndFocused(box);
 }
 

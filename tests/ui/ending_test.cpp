@@ -54,6 +54,7 @@ void EndingTest::programEnds_data()
     QTest::newRow("Exit, author box never opened") << true << AuthorBox::NeverCreated;
     QTest::newRow("Exit, author box shown") << true << AuthorBox::Shown;
     QTest::newRow("Exit, author box hidden") << true << AuthorBox::Hidden;
+    QTest::newRow("Exit, author box closed") << true << AuthorBox::Closed;
     QTest::newRow("close box, author box never opened") << false << AuthorBox::NeverCreated;
     QTest::newRow("close box, author box shown") << false << AuthorBox::Shown;
     QTest::newRow("close box, author box hidden") << false << AuthorBox::Hidden;

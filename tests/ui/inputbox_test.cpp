@@ -122,6 +122,8 @@ void InputBoxTest::typedKeys_data()
             << name << u"1234"_s << 0 << 4 << Keys{seven} << u"7"_s << 1;
         *row("backspace deletes before the caret")
             << name << u"123"_s << 2 << noSelection << Keys{backspace} << u"13"_s << 1;
+        *row("ctrl+h deletes like backspace")
+            << name << u"123"_s << 2 << noSelection << Keys{control(Qt::Key_H, 8)} << u"13"_s << 1;
         *row("backspace deletes the selection")
             << name << u"1234"_s << 1 << 2 << Keys{backspace} << u"14"_s << 1;
         *row("delete deletes after the caret")

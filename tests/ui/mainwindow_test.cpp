@@ -190,7 +190,7 @@ void MainWindowTest::captionsAndAccessibleNames_data()
     row("Form1", "Text3", QString(), u"Измеренная сила тока (мА)"_s);
     row("Form1", "Command1", u"Рассчитать"_s, u"Рассчитать"_s);
     row("Form1", "Label4", u"Измеряемый параметр"_s, u"Измеряемый параметр"_s);
-    row("Form1", "Label5", QString(), u"Измеряемый параметр"_s);
+    row("Form1", "Label5", QString(), QString());
     row("Form1", "Command2", u"Exit"_s, u"Exit"_s);
     row("Form1", "Label6", u"Тримвель, версия 1.0"_s, u"Тримвель, версия 1.0"_s);
     row("Form2", "Form2", u"Автор:"_s, u"Автор:"_s);
@@ -369,7 +369,9 @@ void MainWindowTest::calculate()
         verifyWarningBox(seen, warning);
     auto *label5 = control<QLabel>(u"Form1"_s, u"Label5"_s);
     QCOMPARE(label5->text(), result);
-    QCOMPARE(QAccessible::queryAccessibleInterface(label5)->text(QAccessible::Description), result);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(label5);
+    QCOMPARE(accessible->text(QAccessible::Name), result);
+    QCOMPARE(accessible->text(QAccessible::Description), u"Измеряемый параметр"_s);
     QCOMPARE(label5->geometry(), QRect(344, 176, 73, 17));
     QCOMPARE(control<QLineEdit>(u"Form1"_s, u"Text3"_s)->text(), current.replace(u',', u'.'));
 }
@@ -405,8 +407,7 @@ void MainWindowTest::warningKeepsTheLastResult()
 
     verifyWarningBox(watch.takeSeen(), warning);
     QCOMPARE(label5->text(), u"50"_s);
-    QCOMPARE(QAccessible::queryAccessibleInterface(label5)->text(QAccessible::Description),
-             u"50"_s);
+    QCOMPARE(QAccessible::queryAccessibleInterface(label5)->text(QAccessible::Name), u"50"_s);
 }
 
 void MainWindowTest::warningBlocksBothWindows()
