@@ -62,7 +62,7 @@ Form1::Form1(QWidget *parent) : QWidget(parent)
     // number is, so a screen reader announces "50, Измеряемый параметр".
     m_label5->setAccessibleDescription(u"Измеряемый параметр"_s);
     auto *command2 = placeButton(this, u"Command2"_s, u"Exit"_s, twipsRect(2760, 3120, 972, 348));
-    placeLabel(this, u"Label6"_s, u"Тримвель, версия 1.0"_s, twipsRect(2040, 3720, 2412, 252));
+    placeLabel(this, u"Label6"_s, u"© Тримвель, 2026"_s, twipsRect(2040, 3720, 2412, 252));
 
     setTabOrder(m_text1, m_text2);
     setTabOrder(m_text2, m_text3);

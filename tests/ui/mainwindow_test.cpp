@@ -192,7 +192,7 @@ void MainWindowTest::captionsAndAccessibleNames_data()
     row("Form1", "Label4", u"Измеряемый параметр"_s, u"Измеряемый параметр"_s);
     row("Form1", "Label5", QString(), QString());
     row("Form1", "Command2", u"Exit"_s, u"Exit"_s);
-    row("Form1", "Label6", u"Тримвель, версия 1.0"_s, u"Тримвель, версия 1.0"_s);
+    row("Form1", "Label6", u"© Тримвель, 2026"_s, u"© Тримвель, 2026"_s);
     row("Form2", "Form2", u"Автор:"_s, u"Автор:"_s);
     row("Form2", "Label1", u"Разработчики Тримвеля"_s, u"Разработчики Тримвеля"_s);
     row("Form2", "Label2", u"Успешной работы!"_s, u"Успешной работы!"_s);
