@@ -34,11 +34,9 @@ std::size_t blankLength(std::string_view text)
 // underflow when the digits do not fit a double. Saturates rather than wrapping.
 std::int64_t orderOfMagnitude(std::string_view mantissa, std::int64_t exponent)
 {
-    std::int64_t position = 0; // order of the next digit, relative to the first integer digit
-    std::size_t integerDigits = mantissa.find('.');
-    if (integerDigits == std::string_view::npos)
-        integerDigits = mantissa.size();
-    position = static_cast<std::int64_t>(integerDigits) - 1;
+    const std::size_t integerDigits = std::min(mantissa.find('.'), mantissa.size());
+    // Order of the next digit, relative to the first integer digit.
+    auto position = static_cast<std::int64_t>(integerDigits) - 1;
     for (char c : mantissa) {
         if (c == '.')
             continue;
@@ -133,28 +131,20 @@ std::string FormatGeneralNumber(double value, std::string_view decimalSeparator)
     (void)error; // 32 characters always hold 15 digits, a sign, a point and a 3-digit exponent
     const std::string_view text(general.data(), static_cast<std::size_t>(end - general.data()));
 
-    // One pass into a stack buffer, since this runs on every press of the calculate button;
-    // no locale has a separator anywhere near the fallback's size.
-    constexpr std::size_t longestSeparator = 16;
-    if (decimalSeparator.size() > longestSeparator) {
-        std::string out(text);
-        if (const std::size_t point = out.find('.'); point != std::string::npos)
-            out.replace(point, 1, decimalSeparator);
-        if (const std::size_t e = out.rfind('e'); e != std::string::npos)
-            out[e] = 'E';
-        return out;
-    }
-    std::array<char, 32 + longestSeparator> out; // NOLINT: filled before it is read
-    std::size_t n = 0;
+    // Sized once, so a short result stays in the string's own buffer: this runs on every press
+    // of the calculate button.
+    const bool hasPoint = text.find('.') != std::string_view::npos;
+    std::string out(text.size() + (hasPoint ? decimalSeparator.size() - 1 : 0), '\0');
+    char *o = out.data();
     for (const char c : text) {
         if (c == '.') {
             for (const char s : decimalSeparator)
-                out[n++] = s;
+                *o++ = s;
         } else {
-            out[n++] = c == 'e' ? 'E' : c;
+            *o++ = c == 'e' ? 'E' : c;
         }
     }
-    return std::string(out.data(), n);
+    return out;
 }
 
 } // namespace trimvel

@@ -5,15 +5,13 @@
 #include <QApplication>
 #include <QIcon>
 
-using namespace Qt::StringLiterals;
-
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     installRussianQtTranslation(app);
     QApplication::setWindowIcon(windowIcon());
     // Lets a Wayland compositor match the windows to the installed desktop entry.
-    QGuiApplication::setDesktopFileName(u"ru.trimvel.Trimvel"_s);
+    QGuiApplication::setDesktopFileName(QStringLiteral(TRIMVEL_APP_ID));
 
     Form1 form1;
     form1.show();

@@ -357,9 +357,10 @@ class Desktop:
     def click_at(self, x, y):
         self.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"])
 
-    def screenshot(self, path, window=None):
-        """Saves the whole screen, or one X window (an id as text), as a PNG."""
-        self.run(["import", "-window", window or "root", path])
+    def screenshot(self, path, window=None, frame=False):
+        """Saves the whole screen, or one X window (an id as text), as a PNG; `frame` takes in
+        the window manager's frame around the window."""
+        self.run(["import", *(["-frame"] if frame else []), "-window", window or "root", path])
 
 
 def states(accessible):
@@ -385,6 +386,13 @@ def _children(accessible):
         return [accessible.getChildAtIndex(i) for i in range(accessible.childCount)]
     except Exception:
         return []
+
+
+def _descendants(accessible):
+    """Every control below this one, depth first."""
+    for child in _children(accessible):
+        yield child
+        yield from _descendants(child)
 
 
 class App:
@@ -465,15 +473,8 @@ class App:
     def find(self, name, role=None, within=None):
         """The one control with this accessible name (and role name), searched depth first."""
         root = within if within is not None else self.window(MAIN_TITLE)
-        matches = []
-
-        def walk(node):
-            for child in _children(node):
-                if child.name == name and (role is None or child.getRoleName() == role):
-                    matches.append(child)
-                walk(child)
-
-        walk(root)
+        matches = [child for child in _descendants(root)
+                   if child.name == name and (role is None or child.getRoleName() == role)]
         if not matches:
             raise Failure(f"no control named {name!r}"
                           + (f" with role {role!r}" if role else "")
@@ -525,15 +526,8 @@ class App:
         """What the result line shows, as a screen reader reads it: the label described as
         "Измеряемый параметр", whose name is its caption, the result."""
         root = self.window(MAIN_TITLE)
-        matches = []
-
-        def walk(node):
-            for child in _children(node):
-                if child.getRoleName() == "label" and child.description == RESULT:
-                    matches.append(child)
-                walk(child)
-
-        walk(root)
+        matches = [child for child in _descendants(root)
+                   if child.getRoleName() == "label" and child.description == RESULT]
         if len(matches) != 1:
             raise Failure(f"expected one label described as {RESULT!r}, found {len(matches)}; "
                           f"the window holds: {self.describe(root)}")

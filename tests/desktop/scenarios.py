@@ -30,6 +30,13 @@ def calculate(app, minimum, maximum, current):
     app.click(app.button(CALCULATE))
 
 
+def expect_clean_exit(app):
+    status = app.wait_exit()
+    if status != 0:
+        raise Failure(f"the program ended with status {status}, expected 0; "
+                      f"its output:\n{app.log()}")
+
+
 def scenario_calculation(desk, program):
     """The road of one calculation, end to end, with each box announced by its label."""
     app = desk.start(program)
@@ -117,10 +124,7 @@ def scenario_exit(desk, program):
     desk.key("F1")
     app.window(AUTHOR_TITLE)
     app.click(app.button(EXIT))
-    status = app.wait_exit()
-    if status != 0:
-        raise Failure(f"the program ended with status {status}, expected 0; "
-                      f"its output:\n{app.log()}")
+    expect_clean_exit(app)
 
 
 def scenario_close_box(desk, program):
@@ -134,10 +138,7 @@ def scenario_close_box(desk, program):
     app.focus_box(MIN_BOX)
     app.wait_active(MAIN_TITLE)
     desk.key("alt+F4")  # openbox's own binding: it asks the window to close, as its close box does
-    status = app.wait_exit()
-    if status != 0:
-        raise Failure(f"the program ended with status {status}, expected 0; "
-                      f"its output:\n{app.log()}")
+    expect_clean_exit(app)
 
 
 LOCALE_SEPARATORS = {"C.UTF-8": ".", "ru_RU.UTF-8": ",", "de_DE.UTF-8": ","}

@@ -2,6 +2,7 @@
 // offscreen platform. TRIMVEL_STRESS_SEED replays a run, TRIMVEL_STRESS_EVENTS sets its length,
 // TRIMVEL_STRESS_HANG_SECONDS how long one step may take before the run counts as hung.
 #include "tests/stress/form1stress.h"
+#include "tests/ui/uitest.h"
 #include "ui/form1.h"
 #include "ui/qttranslation.h"
 
@@ -24,26 +25,14 @@ quint64 environmentNumber(const char *name, quint64 fallback, bool *given = null
     return ok ? value : fallback;
 }
 
-// The offscreen platform says on every show that it cannot raise a window or pass on size
-// hints; those lines would bury a failure report, and they say nothing about the program.
-QtMessageHandler previousHandler = nullptr;
-
-void quietOffscreenNotices(QtMsgType type, const QMessageLogContext &context,
-                           const QString &message)
-{
-    if (message == QLatin1String("This plugin does not support raise()") ||
-        message == QLatin1String("This plugin does not support propagateSizeHints()"))
-        return;
-    previousHandler(type, context, message);
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    previousHandler = qInstallMessageHandler(quietOffscreenNotices);
+    // Those notices would bury a failure report.
+    ignoreOffscreenPlatformNotices();
     QApplication app(argc, argv);
     installRussianQtTranslation(app);
 

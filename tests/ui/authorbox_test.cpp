@@ -1,6 +1,6 @@
-#include "modalboxwatch.h"
+#include "tests/ui/modalboxwatch.h"
+#include "tests/ui/uitest.h"
 #include "ui/form1.h"
-#include "uitest.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -42,12 +42,7 @@ namespace {
 
 QList<QWidget *> authorBoxes()
 {
-    QList<QWidget *> boxes;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == u"Form2"_s)
-            boxes << widget;
-    }
-    return boxes;
+    return topLevelWindowsNamed(u"Form2"_s);
 }
 
 KeyStroke f1(Qt::KeyboardModifiers modifiers = Qt::NoModifier)

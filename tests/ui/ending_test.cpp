@@ -1,6 +1,6 @@
-#include "modalboxwatch.h"
+#include "tests/ui/modalboxwatch.h"
+#include "tests/ui/uitest.h"
 #include "ui/form1.h"
-#include "uitest.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
@@ -27,11 +27,7 @@ enum class AuthorBox { NeverCreated, Shown, Hidden, Closed };
 
 QWidget *authorBox()
 {
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == u"Form2"_s)
-            return widget;
-    }
-    return nullptr;
+    return topLevelWindowsNamed(u"Form2"_s).value(0);
 }
 
 } // namespace

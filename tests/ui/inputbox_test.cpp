@@ -1,7 +1,7 @@
-#include "modalboxwatch.h"
+#include "tests/ui/modalboxwatch.h"
+#include "tests/ui/uitest.h"
 #include "ui/form1.h"
 #include "ui/qttranslation.h"
-#include "uitest.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -40,10 +40,6 @@ class InputBoxTest : public QObject
 
 namespace {
 
-KeyStroke character(Qt::Key key, const QString &text)
-{
-    return {key, text};
-}
 KeyStroke control(Qt::Key letter, char16_t code)
 {
     return {letter, QString(QChar(code)), Qt::ControlModifier};
@@ -62,17 +58,17 @@ const KeyStroke ctrlA = control(Qt::Key_A, 1);
 const KeyStroke ctrlC = control(Qt::Key_C, 3);
 const KeyStroke ctrlX = control(Qt::Key_X, 24);
 const KeyStroke ctrlZ = control(Qt::Key_Z, 26);
-const KeyStroke comma = character(Qt::Key_Comma, u","_s);
-const KeyStroke point = character(Qt::Key_Period, u"."_s);
-const KeyStroke minus = character(Qt::Key_Minus, u"-"_s);
-const KeyStroke seven = character(Qt::Key_7, u"7"_s);
-const KeyStroke zero = character(Qt::Key_0, u"0"_s);
-const KeyStroke space = character(Qt::Key_Space, u" "_s);
-const KeyStroke latinE = character(Qt::Key_E, u"e"_s);
+const KeyStroke comma{Qt::Key_Comma, u","_s};
+const KeyStroke point{Qt::Key_Period, u"."_s};
+const KeyStroke minus{Qt::Key_Minus, u"-"_s};
+const KeyStroke seven{Qt::Key_7, u"7"_s};
+const KeyStroke zero{Qt::Key_0, u"0"_s};
+const KeyStroke space{Qt::Key_Space, u" "_s};
+const KeyStroke latinE{Qt::Key_E, u"e"_s};
 // On a Russian layout Qt reports a Cyrillic letter's key as its capital's code point.
-const KeyStroke cyrillicZhe = character(Qt::Key(0x0416), u"ж"_s);
-const KeyStroke cyrillicBe = character(Qt::Key(0x0411), u"б"_s);
-const KeyStroke emoji = character(Qt::Key_unknown, u"\U0001F600"_s);
+const KeyStroke cyrillicZhe{Qt::Key(0x0416), u"ж"_s};
+const KeyStroke cyrillicBe{Qt::Key(0x0411), u"б"_s};
+const KeyStroke emoji{Qt::Key_unknown, u"\U0001F600"_s};
 
 constexpr int noSelection = -1;
 
@@ -107,54 +103,47 @@ void InputBoxTest::typedKeys_data()
 
     using Keys = QList<KeyStroke>;
     for (const QString &name : {u"Text1"_s, u"Text2"_s, u"Text3"_s}) {
-        const auto row = [&](const char *what) {
-            return &QTest::newRow(qPrintable(name + u": "_s + QLatin1StringView(what)));
+        const auto row = [&](const char *what) -> QTestData & {
+            return QTest::newRow(qPrintable(name + u": "_s + QLatin1StringView(what))) << name;
         };
-        *row("digit is inserted") << name << u"12"_s << 2 << noSelection << Keys{seven} << u"127"_s
-                                  << 3;
-        *row("point is inserted") << name << u"12"_s << 2 << noSelection << Keys{point} << u"12."_s
-                                  << 3;
-        *row("comma becomes point at the caret")
-            << name << u"125"_s << 1 << noSelection << Keys{comma} << u"1.25"_s << 2;
-        *row("comma replaces the selection")
-            << name << u"1234"_s << 1 << 2 << Keys{comma} << u"1.4"_s << 2;
-        *row("digit replaces the selection")
-            << name << u"1234"_s << 0 << 4 << Keys{seven} << u"7"_s << 1;
-        *row("backspace deletes before the caret")
-            << name << u"123"_s << 2 << noSelection << Keys{backspace} << u"13"_s << 1;
-        *row("ctrl+h deletes like backspace")
-            << name << u"123"_s << 2 << noSelection << Keys{control(Qt::Key_H, 8)} << u"13"_s << 1;
-        *row("backspace deletes the selection")
-            << name << u"1234"_s << 1 << 2 << Keys{backspace} << u"14"_s << 1;
-        *row("delete deletes after the caret")
-            << name << u"123"_s << 1 << noSelection << Keys{deleteKey} << u"13"_s << 1;
-        *row("enter inserts nothing")
-            << name << u"12"_s << 2 << noSelection << Keys{enter} << u"12"_s << 2;
-        *row("keypad enter inserts nothing")
-            << name << u"12"_s << 2 << noSelection << Keys{keypadEnter} << u"12"_s << 2;
-        *row("escape inserts nothing")
-            << name << u"12"_s << 2 << noSelection << Keys{escape} << u"12"_s << 2;
-        *row("ctrl+v does not paste")
-            << name << u"12"_s << 2 << noSelection << Keys{ctrlV} << u"12"_s << 2;
-        *row("ctrl+x does not cut") << name << u"1234"_s << 1 << 2 << Keys{ctrlX} << u"1234"_s << 3;
-        *row("ctrl+c then ctrl+v does not copy")
-            << name << u"1234"_s << 0 << 2 << Keys{ctrlC, left, ctrlV} << u"1234"_s << 1;
-        *row("ctrl+a does not select all, typing inserts")
-            << name << u"1234"_s << 2 << noSelection << Keys{ctrlA, seven} << u"12734"_s << 3;
-        *row("ctrl+z does not undo")
-            << name << u"12"_s << 2 << noSelection << Keys{seven, ctrlZ} << u"127"_s << 3;
-        *row("shift+insert pastes around the filter")
-            << name << u"12"_s << 2 << noSelection << Keys{shiftInsert} << u"12a,-б"_s << 6;
-        *row("latin letter is dropped")
-            << name << u"12"_s << 1 << noSelection << Keys{latinE} << u"12"_s << 1;
-        *row("cyrillic letters are dropped")
-            << name << u"12"_s << 1 << noSelection << Keys{cyrillicZhe, cyrillicBe} << u"12"_s << 1;
-        *row("space is dropped") << name << u"12"_s << 1 << noSelection << Keys{space} << u"12"_s
-                                 << 1;
-        *row("character beyond 16 bits is dropped")
-            << name << u"12"_s << 1 << noSelection << Keys{emoji} << u"12"_s << 1;
-        *row("arrow key moves the caret")
-            << name << u"12"_s << 2 << noSelection << Keys{left, zero} << u"102"_s << 2;
+        row("digit is inserted") << u"12"_s << 2 << noSelection << Keys{seven} << u"127"_s << 3;
+        row("point is inserted") << u"12"_s << 2 << noSelection << Keys{point} << u"12."_s << 3;
+        row("comma becomes point at the caret")
+            << u"125"_s << 1 << noSelection << Keys{comma} << u"1.25"_s << 2;
+        row("comma replaces the selection") << u"1234"_s << 1 << 2 << Keys{comma} << u"1.4"_s << 2;
+        row("digit replaces the selection") << u"1234"_s << 0 << 4 << Keys{seven} << u"7"_s << 1;
+        row("backspace deletes before the caret")
+            << u"123"_s << 2 << noSelection << Keys{backspace} << u"13"_s << 1;
+        row("ctrl+h deletes like backspace")
+            << u"123"_s << 2 << noSelection << Keys{control(Qt::Key_H, 8)} << u"13"_s << 1;
+        row("backspace deletes the selection")
+            << u"1234"_s << 1 << 2 << Keys{backspace} << u"14"_s << 1;
+        row("delete deletes after the caret")
+            << u"123"_s << 1 << noSelection << Keys{deleteKey} << u"13"_s << 1;
+        row("enter inserts nothing") << u"12"_s << 2 << noSelection << Keys{enter} << u"12"_s << 2;
+        row("keypad enter inserts nothing")
+            << u"12"_s << 2 << noSelection << Keys{keypadEnter} << u"12"_s << 2;
+        row("escape inserts nothing")
+            << u"12"_s << 2 << noSelection << Keys{escape} << u"12"_s << 2;
+        row("ctrl+v does not paste") << u"12"_s << 2 << noSelection << Keys{ctrlV} << u"12"_s << 2;
+        row("ctrl+x does not cut") << u"1234"_s << 1 << 2 << Keys{ctrlX} << u"1234"_s << 3;
+        row("ctrl+c then ctrl+v does not copy")
+            << u"1234"_s << 0 << 2 << Keys{ctrlC, left, ctrlV} << u"1234"_s << 1;
+        row("ctrl+a does not select all, typing inserts")
+            << u"1234"_s << 2 << noSelection << Keys{ctrlA, seven} << u"12734"_s << 3;
+        row("ctrl+z does not undo")
+            << u"12"_s << 2 << noSelection << Keys{seven, ctrlZ} << u"127"_s << 3;
+        row("shift+insert pastes around the filter")
+            << u"12"_s << 2 << noSelection << Keys{shiftInsert} << u"12a,-б"_s << 6;
+        row("latin letter is dropped")
+            << u"12"_s << 1 << noSelection << Keys{latinE} << u"12"_s << 1;
+        row("cyrillic letters are dropped")
+            << u"12"_s << 1 << noSelection << Keys{cyrillicZhe, cyrillicBe} << u"12"_s << 1;
+        row("space is dropped") << u"12"_s << 1 << noSelection << Keys{space} << u"12"_s << 1;
+        row("character beyond 16 bits is dropped")
+            << u"12"_s << 1 << noSelection << Keys{emoji} << u"12"_s << 1;
+        row("arrow key moves the caret")
+            << u"12"_s << 2 << noSelection << Keys{left, zero} << u"102"_s << 2;
     }
     QTest::newRow("Text1: minus is inserted")
         << u"Text1"_s << u"5"_s << 0 << noSelection << Keys{minus} << u"-5"_s << 1;

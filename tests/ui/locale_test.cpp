@@ -1,6 +1,6 @@
-#include "modalboxwatch.h"
+#include "tests/ui/modalboxwatch.h"
+#include "tests/ui/uitest.h"
 #include "ui/form1.h"
-#include "uitest.h"
 
 #include <QLabel>
 #include <QLineEdit>

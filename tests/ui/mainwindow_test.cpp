@@ -1,7 +1,7 @@
-#include "modalboxwatch.h"
+#include "tests/ui/modalboxwatch.h"
+#include "tests/ui/uitest.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
-#include "uitest.h"
 
 #include <QAccessible>
 #include <QFontInfo>
@@ -55,6 +55,11 @@ class MainWindowTest : public QObject
     template <typename T = QWidget> T *control(const QString &windowName, const QString &name) const
     {
         return window(windowName)->findChild<T *>(name);
+    }
+    // A window by its own name, or one of its controls.
+    QWidget *windowOrControl(const QString &windowName, const QString &name) const
+    {
+        return name == windowName ? window(windowName) : control(windowName, name);
     }
     void clickCalculate()
     {
@@ -140,8 +145,7 @@ void MainWindowTest::layoutFollowsTheTwipTable()
     QFETCH(QString, controlName);
     QFETCH(QList<int>, twips);
 
-    QWidget *widget =
-        windowName == controlName ? window(windowName) : control(windowName, controlName);
+    QWidget *widget = windowOrControl(windowName, controlName);
     QVERIFY(widget);
     const QSize size(pixels(twips[2]), pixels(twips[3]));
     if (widget->isWindow())
@@ -206,8 +210,7 @@ void MainWindowTest::captionsAndAccessibleNames()
     QFETCH(QString, caption);
     QFETCH(QString, accessibleName);
 
-    QWidget *widget =
-        windowName == controlName ? window(windowName) : control(windowName, controlName);
+    QWidget *widget = windowOrControl(windowName, controlName);
     QVERIFY(widget);
     if (widget->isWindow())
         QCOMPARE(widget->windowTitle(), caption);
@@ -416,22 +419,22 @@ void MainWindowTest::warningBlocksBothWindows()
     auto *text1 = control<QLineEdit>(u"Form1"_s, u"Text1"_s);
     text1->setFocus();
     auto *okButton = control<QPushButton>(u"Form2"_s, u"Command1"_s);
-    ModalBoxWatch watch;
-    watch.setWhileOpen([&] {
+    // Type into the main window and click the author box's button.
+    const auto useBothWindows = [&] {
         text1->setFocus();
         pressKey(m_form1.get(), {Qt::Key_7, u"7"_s});
         QTest::mouseClick(m_form2->windowHandle(), Qt::LeftButton, {},
                           okButton->geometry().center());
-    });
+    };
+    ModalBoxWatch watch;
+    watch.setWhileOpen(useBothWindows);
     clickCalculate();
 
     verifyWarningBox(watch.takeSeen(), emptyField);
     QCOMPARE(text1->text(), QString());
     QVERIFY(m_form2->isVisible());
     // Once the box is gone both windows take input again.
-    text1->setFocus();
-    pressKey(m_form1.get(), {Qt::Key_7, u"7"_s});
-    QTest::mouseClick(m_form2->windowHandle(), Qt::LeftButton, {}, okButton->geometry().center());
+    useBothWindows();
     QCOMPARE(text1->text(), u"7"_s);
     QVERIFY(!m_form2->isVisible());
 }

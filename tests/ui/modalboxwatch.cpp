@@ -1,4 +1,4 @@
-#include "modalboxwatch.h"
+#include "tests/ui/modalboxwatch.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -7,8 +7,6 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <cstdlib>
-
 /// One key as the X11 keyboard delivers it to Qt: the key, its modifiers and the text Qt
 /// attaches (Delete brings DEL, Ctrl+V brings the control code 22, F1 brings nothing).
 struct KeyStroke {
@@ -34,6 +32,17 @@ inline void typeText(QWidget *window, const QString &text)
         pressKey(window, {Qt::Key(QTest::asciiToKey(char(c.toLatin1()))), QString(c)});
 }
 
+/// The application's top-level windows with this object name ("Form2" for the author box).
+inline QList<QWidget *> topLevelWindowsNamed(const QString &name)
+{
+    QList<QWidget *> found;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == name)
+            found << widget;
+    }
+    return found;
+}
+
 /// Shows a window and waits until the window system has made it the active one.
 inline bool showActive(QWidget *window)
 {
@@ -44,7 +53,8 @@ inline bool showActive(QWidget *window)
 
 /// The offscreen platform cannot raise a window or pass on size hints, and says so on each
 /// try. Those notices are about the platform, not the windows under test, so they are dropped;
-/// every other message still reaches Qt Test. Call from initTestCase, once Qt Test logs.
+/// every other message still reaches the handler installed before. In a Qt Test, call from
+/// initTestCase, once Qt Test logs.
 inline void ignoreOffscreenPlatformNotices()
 {
     static QtMessageHandler testLog = nullptr;

@@ -1,7 +1,7 @@
 // The window icon comes from resources built into the program: a size missing from them, or a
 // conversion that loses the alpha channel, would leave window managers a blank or boxed icon.
+#include "tests/ui/uitest.h"
 #include "ui/windowicon.h"
-#include "uitest.h"
 
 #include <QIcon>
 #include <QImage>
