@@ -69,12 +69,13 @@ class FilledMainWindow
             }
             box->setText(texts[i]);
             if (box->text().size() != length) {
-                m_error = QStringLiteral("%1 keeps %2 of %3 characters")
-                              .arg(box->objectName())
-                              .arg(box->text().size())
-                              .arg(length)
-                              .toStdString();
-                state.SkipWithError(m_error.c_str());
+                // The message is copied; the temporary may go.
+                state.SkipWithError(QStringLiteral("%1 keeps %2 of %3 characters")
+                                        .arg(box->objectName())
+                                        .arg(box->text().size())
+                                        .arg(length)
+                                        .toStdString()
+                                        .c_str());
                 return;
             }
         }
@@ -106,7 +107,6 @@ class FilledMainWindow
     QPushButton *m_calculate = nullptr;
     QLabel *m_result = nullptr;
     QString m_expected;
-    std::string m_error;
     bool m_ready = false;
 };
 

@@ -13,7 +13,6 @@
 #include <X11/extensions/Xdamage.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -42,7 +41,7 @@ struct Sample {
     double mappedMs = 0;
     double paintedMs = 0;
     double cpuMs = 0;
-    long rssKiB = 0;
+    double rssKiB = 0;
     int sharedLibraries = 0;
 };
 
@@ -260,22 +259,15 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-struct Summary {
-    double mappedMs;
-    double paintedMs;
-    double cpuMs;
-    double rssKiB;
-    int sharedLibraries;
-};
-
-Summary summarise(const std::vector<Sample> &samples)
+// The median of each figure; shared libraries as the last run found them.
+Sample summarise(const std::vector<Sample> &samples)
 {
     std::vector<double> mapped, painted, cpu, rss;
     for (const Sample &s : samples) {
         mapped.push_back(s.mappedMs);
         painted.push_back(s.paintedMs);
         cpu.push_back(s.cpuMs);
-        rss.push_back(static_cast<double>(s.rssKiB));
+        rss.push_back(s.rssKiB);
     }
     return {median(mapped), median(painted), median(cpu), median(rss),
             samples.back().sharedLibraries};
@@ -336,19 +328,19 @@ int main(int argc, char **argv)
     for (int i = 0; i < options.pairs; ++i) {
         program.push_back(watcher.run(options.program, options.timeoutMs, options.idleMs));
         floor.push_back(watcher.run(options.floor, options.timeoutMs, options.idleMs));
-        std::printf("pair %2d  program %7.1f ms %7ld KiB   floor %7.1f ms %7ld KiB\n", i + 1,
+        std::printf("pair %2d  program %7.1f ms %7.0f KiB   floor %7.1f ms %7.0f KiB\n", i + 1,
                     program.back().paintedMs, program.back().rssKiB, floor.back().paintedMs,
                     floor.back().rssKiB);
         std::fflush(stdout);
     }
 
-    const Summary p = summarise(program);
-    const Summary f = summarise(floor);
+    const Sample p = summarise(program);
+    const Sample f = summarise(floor);
     std::printf("\nmedians over %d pairs (after %d warm-up pairs)\n", options.pairs,
                 options.warmup);
     std::printf("%-8s %10s %11s %8s %13s %12s %13s\n", "", "mapped ms", "painted ms", "CPU ms",
                 "idle RSS KiB", "shared libs", "binary bytes");
-    auto row = [](const char *name, const Summary &s, long bytes) {
+    auto row = [](const char *name, const Sample &s, long bytes) {
         std::printf("%-8s %10.1f %11.1f %8.1f %13.0f %12d %13ld\n", name, s.mappedMs, s.paintedMs,
                     s.cpuMs, s.rssKiB, s.sharedLibraries, bytes);
     };

@@ -75,6 +75,18 @@ bool isValidResultText(const QString &text, QString *why)
     return true;
 }
 
+// The box's text once `inserted` replaces its selection, or goes in at the caret.
+QString withInserted(const QLineEdit *box, const QString &inserted)
+{
+    QString text = box->text();
+    qsizetype at = box->cursorPosition();
+    if (box->hasSelectedText()) {
+        at = box->selectionStart();
+        text.remove(at, box->selectedText().size());
+    }
+    return text.insert(at, inserted);
+}
+
 QPoint centreOf(const QWidget *widget)
 {
     return widget->rect().center();
@@ -222,16 +234,16 @@ bool Form1Stress::step()
     return keyStep(typedCharacter());
 }
 
-bool Form1Stress::keyStep(const Stroke &stroke)
+bool Form1Stress::keyStep(const KeyStroke &stroke)
 {
     QWidget *focus = m_form1.focusWidget();
     const bool onCalculate = focus == m_calculate;
     const bool clicksFocusedButton = stroke.key == Qt::Key_Space || stroke.key == Qt::Key_Select;
 
-    Stroke sent = stroke;
+    KeyStroke sent = stroke;
     if (focus == m_exit && clicksFocusedButton) {
         // Space on "Exit" would end the program; the run moves the focus on instead.
-        sent = {Qt::Key_Tab, {}, QStringLiteral("\t")};
+        sent = {Qt::Key_Tab, QStringLiteral("\t")};
     }
 
     if (onCalculate && clicksFocusedButton)
@@ -246,24 +258,13 @@ bool Form1Stress::keyStep(const Stroke &stroke)
         sent.text.front() != QChar(u'\b') && sent.text.front() != QChar(u'\x7f') &&
         sent.key != Qt::Key_Tab && sent.key != Qt::Key_Backtab &&
         !(sent.modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    QString before;
+    const bool checkTyping = box && typesCharacter;
     QString expected;
-    bool checkTyping = false;
-    if (box && typesCharacter) {
+    if (checkTyping) {
         const char16_t code = sent.text.front().unicode();
         const char16_t kept = box == m_boxes[0] ? trimvel::SignedNumericKeyFilter(code)
                                                 : trimvel::NumericKeyFilter(code);
-        before = box->text();
-        expected = before;
-        if (kept != 0) {
-            qsizetype at = box->cursorPosition();
-            if (box->hasSelectedText()) {
-                at = box->selectionStart();
-                expected.remove(at, box->selectedText().size());
-            }
-            expected.insert(at, QChar(kept));
-        }
-        checkTyping = true;
+        expected = kept != 0 ? withInserted(box, QString(QChar(kept))) : box->text();
         ++m_counts.filteredKeys;
     }
 
@@ -347,19 +348,15 @@ bool Form1Stress::checkAfter(Calculation calculation, const trimvel::Calculation
 
 bool Form1Stress::checkAuthorBox()
 {
-    int authorBoxes = 0;
     const QWidgetList widgets = QApplication::allWidgets();
     for (QWidget *widget : widgets) {
         if (widget->objectName() != QStringLiteral("Form2"))
             continue;
-        ++authorBoxes;
         if (m_authorBoxSeen && m_authorBox != widget)
             return fail(QStringLiteral("a second author box was created"));
         m_authorBox = widget;
         m_authorBoxSeen = true;
     }
-    if (authorBoxes > 1)
-        return fail(QStringLiteral("%1 author boxes exist at once").arg(authorBoxes));
     if (m_authorBoxSeen && !m_authorBox)
         return fail(QStringLiteral("the author box was destroyed"));
     return true;
@@ -418,20 +415,12 @@ bool Form1Stress::pasteHostileText()
 
     // The pasted text replaces the selection whole, every NUL, surrogate and mark of it: the
     // boxes have no length limit. Ctrl+V types code 22, which the keystroke filter drops.
-    QString expected = box->text();
-    if (how != 5) {
-        qsizetype at = box->cursorPosition();
-        if (box->hasSelectedText()) {
-            at = box->selectionStart();
-            expected.remove(at, box->selectedText().size());
-        }
-        expected.insert(at, payload.text);
-    }
+    const QString expected = how != 5 ? withInserted(box, payload.text) : box->text();
 
     if (how < 5)
-        sendStroke({Qt::Key_Insert, Qt::ShiftModifier, {}});
+        sendStroke({Qt::Key_Insert, {}, Qt::ShiftModifier});
     else if (how < 6)
-        sendStroke({Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16")});
+        sendStroke({Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier});
     else
         box->paste();
     m_counts.longestText = qMax(m_counts.longestText, box->text().size());
@@ -513,7 +502,7 @@ bool Form1Stress::retypeNumber()
     clickAt(box, centreOf(box));
     box->selectAll();
     for (const QChar c : number)
-        sendStroke({Qt::Key(c.unicode()), {}, QString(c)});
+        sendStroke({Qt::Key(c.unicode()), QString(c)});
     QString typed = number;
     typed.replace(QLatin1Char(','), QLatin1Char('.'));
     if (box->text() != typed)
@@ -522,11 +511,11 @@ bool Form1Stress::retypeNumber()
     return checkAfter(Calculation::None, {});
 }
 
-Form1Stress::Stroke Form1Stress::typedCharacter()
+KeyStroke Form1Stress::typedCharacter()
 {
     // Space is what clicks a focused button; give it a fair share there.
     if (m_form1.focusWidget() == m_calculate && below(4) == 0)
-        return {Qt::Key_Space, {}, QStringLiteral(" ")};
+        return {Qt::Key_Space, QStringLiteral(" ")};
 
     const quint64 roll = below(100);
     char32_t code = 0;
@@ -550,15 +539,15 @@ Form1Stress::Stroke Form1Stress::typedCharacter()
         code = below(2) == 0 ? 0x10000 + char32_t(below(0x100000)) : beyond[below(5)];
     } else if (roll < 87) {
         // A lone surrogate: no keyboard sends one, but the box must not trip over it either.
-        return {Qt::Key_unknown, {}, QString(QChar(char16_t(0xD800 + below(0x800))))};
+        return {Qt::Key_unknown, QString(QChar(char16_t(0xD800 + below(0x800))))};
     } else {
         // Control characters, as Ctrl with a letter types them.
         const char16_t letter = char16_t(below(26));
-        return {Qt::Key(Qt::Key_A + letter), Qt::ControlModifier,
-                QString(QChar(char16_t(letter + 1)))};
+        return {Qt::Key(Qt::Key_A + letter), QString(QChar(char16_t(letter + 1))),
+                Qt::ControlModifier};
     }
 
-    Stroke stroke;
+    KeyStroke stroke;
     if (code > 0xFFFF) {
         stroke.text = QString::fromUcs4(&code, 1);
         stroke.key = Qt::Key_unknown;
@@ -574,7 +563,7 @@ Form1Stress::Stroke Form1Stress::typedCharacter()
     return stroke;
 }
 
-Form1Stress::Stroke Form1Stress::editingKey()
+KeyStroke Form1Stress::editingKey()
 {
     struct Key {
         Qt::Key key;
@@ -589,7 +578,7 @@ Form1Stress::Stroke Form1Stress::editingKey()
         {Qt::Key_Insert, u""},      {Qt::Key_Space, u" "},      {Qt::Key_Clear, u""},
     };
     const Key &key = keys[below(std::size(keys))];
-    Stroke stroke{key.key, {}, QString::fromUtf16(key.text)};
+    KeyStroke stroke{key.key, QString::fromUtf16(key.text)};
     if (below(3) == 0)
         stroke.modifiers = randomModifiers();
     if (stroke.key == Qt::Key_Enter)
@@ -597,39 +586,39 @@ Form1Stress::Stroke Form1Stress::editingKey()
     return stroke;
 }
 
-Form1Stress::Stroke Form1Stress::clipboardKey()
+KeyStroke Form1Stress::clipboardKey()
 {
-    static const Stroke keys[] = {
-        {Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01")},
-        {Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03")},
-        {Qt::Key_X, Qt::ControlModifier, QStringLiteral("\x18")},
-        {Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16")},
-        {Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a")},
-        {Qt::Key_Y, Qt::ControlModifier, QStringLiteral("\x19")},
-        {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, QStringLiteral("\x1a")},
-        {Qt::Key_Insert, Qt::ShiftModifier, {}},
-        {Qt::Key_Insert, Qt::ControlModifier, {}},
-        {Qt::Key_Delete, Qt::ShiftModifier, {}},
-        {Qt::Key_Backspace, Qt::ControlModifier, QStringLiteral("\b")},
-        {Qt::Key_Delete, Qt::ControlModifier, {}},
-        {Qt::Key_Left, Qt::ShiftModifier, {}},
-        {Qt::Key_Home, Qt::ShiftModifier, {}},
-        {Qt::Key_End, Qt::ShiftModifier, {}},
+    static const KeyStroke keys[] = {
+        {Qt::Key_A, QStringLiteral("\x01"), Qt::ControlModifier},
+        {Qt::Key_C, QStringLiteral("\x03"), Qt::ControlModifier},
+        {Qt::Key_X, QStringLiteral("\x18"), Qt::ControlModifier},
+        {Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier},
+        {Qt::Key_Z, QStringLiteral("\x1a"), Qt::ControlModifier},
+        {Qt::Key_Y, QStringLiteral("\x19"), Qt::ControlModifier},
+        {Qt::Key_Z, QStringLiteral("\x1a"), Qt::ControlModifier | Qt::ShiftModifier},
+        {Qt::Key_Insert, {}, Qt::ShiftModifier},
+        {Qt::Key_Insert, {}, Qt::ControlModifier},
+        {Qt::Key_Delete, {}, Qt::ShiftModifier},
+        {Qt::Key_Backspace, QStringLiteral("\b"), Qt::ControlModifier},
+        {Qt::Key_Delete, {}, Qt::ControlModifier},
+        {Qt::Key_Left, {}, Qt::ShiftModifier},
+        {Qt::Key_Home, {}, Qt::ShiftModifier},
+        {Qt::Key_End, {}, Qt::ShiftModifier},
     };
     return keys[below(std::size(keys))];
 }
 
-Form1Stress::Stroke Form1Stress::functionKeyF1()
+KeyStroke Form1Stress::functionKeyF1()
 {
     ++m_counts.f1;
-    return {Qt::Key_F1, randomModifiers(), {}};
+    return {Qt::Key_F1, {}, randomModifiers()};
 }
 
-Form1Stress::Stroke Form1Stress::focusKey()
+KeyStroke Form1Stress::focusKey()
 {
     if (below(3) == 0)
-        return {Qt::Key_Backtab, Qt::ShiftModifier, {}};
-    return {Qt::Key_Tab, {}, QStringLiteral("\t")};
+        return {Qt::Key_Backtab, {}, Qt::ShiftModifier};
+    return {Qt::Key_Tab, QStringLiteral("\t")};
 }
 
 Qt::KeyboardModifiers Form1Stress::randomModifiers()
@@ -659,10 +648,10 @@ void Form1Stress::makeMainWindowActive()
         QApplication::setActiveWindow(&m_form1);
 }
 
-void Form1Stress::sendStroke(const Stroke &stroke)
+void Form1Stress::sendStroke(const KeyStroke &stroke)
 {
     makeMainWindowActive();
-    QTest::sendKeyEvent(QTest::Click, m_window, stroke.key, stroke.text, stroke.modifiers);
+    pressKey(&m_form1, stroke);
 }
 
 void Form1Stress::clickAt(QWidget *widget, QPoint position, Qt::KeyboardModifiers modifiers)
@@ -692,7 +681,7 @@ trimvel::CalculationOutcome Form1Stress::independentOutcome() const
         std::string_view(m_separator.constData(), std::size_t(m_separator.size())));
 }
 
-QString Form1Stress::describe(const Stroke &stroke) const
+QString Form1Stress::describe(const KeyStroke &stroke) const
 {
     QStringList parts;
     if (stroke.modifiers & Qt::ShiftModifier)

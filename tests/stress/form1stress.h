@@ -4,6 +4,7 @@
 #include "tests/stress/hangguard.h"
 #include "tests/stress/hostiletext.h"
 #include "tests/stress/warningwatchdog.h"
+#include "tests/ui/uitest.h"
 
 #include <QElapsedTimer>
 #include <QMap>
@@ -47,28 +48,22 @@ class Form1Stress
     /// Whether the step about to be sent can start a calculation.
     enum class Calculation { None, Possible, Expected };
 
-    struct Stroke {
-        Qt::Key key = Qt::Key_unknown;
-        Qt::KeyboardModifiers modifiers;
-        QString text;
-    };
-
     bool findControls();
     bool step();
     bool pasteHostileText();
     bool shrinkHugeBoxes();
     bool retypeNumber();
 
-    Stroke typedCharacter();
-    Stroke editingKey();
-    Stroke clipboardKey();
-    Stroke functionKeyF1();
-    Stroke focusKey();
-    void sendStroke(const Stroke &stroke);
+    KeyStroke typedCharacter();
+    KeyStroke editingKey();
+    KeyStroke clipboardKey();
+    KeyStroke functionKeyF1();
+    KeyStroke focusKey();
+    void sendStroke(const KeyStroke &stroke);
     void clickAt(QWidget *widget, QPoint position, Qt::KeyboardModifiers modifiers = {});
     void makeMainWindowActive();
 
-    bool keyStep(const Stroke &stroke);
+    bool keyStep(const KeyStroke &stroke);
     bool calculateStep(const QString &what, Calculation calculation,
                        const std::function<void()> &send);
     bool checkAfter(Calculation calculation, const trimvel::CalculationOutcome &expected);
@@ -80,7 +75,7 @@ class Form1Stress
 
     bool fail(const QString &why);
     void note(const QString &what);
-    QString describe(const Stroke &stroke) const;
+    QString describe(const KeyStroke &stroke) const;
     void printSummary() const;
 
     quint64 below(quint64 bound) { return m_random() % bound; }
