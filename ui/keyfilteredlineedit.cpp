@@ -13,6 +13,9 @@ namespace {
 
 constexpr char16_t backspaceCode = 8;
 constexpr char16_t deleteCode = 0x7f;
+// The keycode of the key in H's place on the keyboard (X and Wayland number keys alike); a
+// layout changes what a key types, never its keycode.
+constexpr quint32 hKeyScanCode = 43;
 
 // Qt gives a few keys a text that is no typed character: Delete reports DEL, and Tab and
 // Shift+Tab report a tab although they move the focus. They keep their usual meaning, as do
@@ -22,6 +25,27 @@ bool typesNoCharacter(const QKeyEvent &event)
     const QString text = event.text();
     return text.isEmpty() || (text.size() == 1 && text.front() == QChar(deleteCode)) ||
            event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab;
+}
+
+// Alt is a chord key; AltGr (ISO Level 3), which Qt reports as a group switch, is not: it is
+// how German and many other layouts type characters.
+bool isChord(const QKeyEvent &event)
+{
+    return (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != 0;
+}
+
+// Ctrl+H types Backspace. Qt names the key by its Latin letter whenever one of the user's
+// layouts has one there (US, or the Russian group of US and Russian); a layout with no Latin
+// letters at all (Russian alone) leaves the key its own letter, and then the key in H's place
+// is the one.
+bool isControlH(const QKeyEvent &event)
+{
+    if ((event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != Qt::ControlModifier)
+        return false;
+    if (event.key() == Qt::Key_H)
+        return true;
+    const bool latinLetter = event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z;
+    return !latinLetter && event.nativeScanCode() == hKeyScanCode;
 }
 
 } // namespace
@@ -38,17 +62,27 @@ KeyFilteredLineEdit::KeyFilteredLineEdit(KeyFilter filter, QWidget *parent)
 
 void KeyFilteredLineEdit::keyPressEvent(QKeyEvent *event)
 {
-    if (typesNoCharacter(*event)) {
+    // The Backspace key itself edits with any modifier, as Delete does: Ctrl+Backspace deletes
+    // a word.
+    if (typesNoCharacter(*event) || (isChord(*event) && event->key() == Qt::Key_Backspace)) {
         QLineEdit::keyPressEvent(event);
+        return;
+    }
+    if (isChord(*event)) {
+        // A chord with Ctrl or Alt types nothing, whatever character the layout attaches to
+        // it; Ctrl+H is the one that types a character, Backspace.
+        if (isControlH(*event))
+            typeFiltered(QString(QChar(backspaceCode)));
+        event->accept();
         return;
     }
     const QString typed = event->text();
     const char16_t code = typed.size() == 1 ? typed.front().unicode() : 0;
-    // Ctrl+H types a Backspace too, but QLineEdit only deletes for the Backspace key itself.
+    // QLineEdit deletes only for the Backspace key itself, not for another key typing code 8.
     const bool backspaceByOtherKey = code == backspaceCode && event->key() != Qt::Key_Backspace;
     if (typed.size() == 1 && m_filter(code) == code && !backspaceByOtherKey) {
         // Kept as typed: the box treats the key as it always does, so Backspace deletes the
-        // selection or the character before the caret, and Ctrl+Backspace a word.
+        // selection or the character before the caret.
         QLineEdit::keyPressEvent(event);
         return;
     }

@@ -355,7 +355,13 @@ class Desktop:
         self.run(["xdotool", "key", "--delay", "40", "--", *keys])
 
     def click_at(self, x, y):
-        self.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"])
+        # mousemove --sync waits for the pointer to move, which it never does when it is
+        # there already.
+        where = dict(line.split("=", 1) for line in
+                     self.run(["xdotool", "getmouselocation", "--shell"]).split())
+        move = [] if (where.get("X"), where.get("Y")) == (str(x), str(y)) else [
+            "mousemove", "--sync", str(x), str(y)]
+        self.run(["xdotool", *move, "click", "1"])
 
     def screenshot(self, path, window=None, frame=False):
         """Saves the whole screen, or one X window (an id as text), as a PNG; `frame` takes in

@@ -14,6 +14,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktop  # noqa: E402
+import keylayouts  # noqa: E402
 from desktop import (AUTHOR_OK, AUTHOR_TITLE, CALCULATE, CURRENT_BOX, EXIT, MAIN_TITLE,  # noqa: E402
                      MAX_BOX, MIN_BOX, WARNING_OK, WARNING_TITLE, Failure)
 
@@ -197,6 +198,7 @@ def scenario_nothing_written(desk, program):
 
 
 SCENARIOS = {
+    "keyboard": keylayouts.scenario_keyboard,
     "calculation": scenario_calculation,
     "warning": scenario_warning,
     "editing-keys": scenario_editing_keys,

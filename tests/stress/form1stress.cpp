@@ -17,6 +17,9 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <optional>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -85,6 +88,51 @@ QString withInserted(const QLineEdit *box, const QString &inserted)
         text.remove(at, box->selectedText().size());
     }
     return text.insert(at, inserted);
+}
+
+// The box's text once Backspace has deleted its selection, or the character before the caret
+// (both halves of a surrogate pair).
+QString withBackspace(const QLineEdit *box)
+{
+    QString text = box->text();
+    if (box->hasSelectedText())
+        return text.remove(box->selectionStart(), box->selectedText().size());
+    const qsizetype at = box->cursorPosition();
+    if (at == 0)
+        return text;
+    const bool pair =
+        at >= 2 && text.at(at - 1).isLowSurrogate() && text.at(at - 2).isHighSurrogate();
+    return text.remove(at - (pair ? 2 : 1), pair ? 2 : 1);
+}
+
+// What typing a key into a box does, by the rule the user is promised and not by the window's
+// code path: a chord with Ctrl or Alt types nothing, but Ctrl+H types Backspace; AltGr is no
+// chord; any other character goes through the box's keystroke filter, which drops it, keeps it
+// or turns a comma into a point; a character beyond 16 bits is dropped. Keys that type no
+// character (Delete, Tab, the cursor keys, the Backspace key with a modifier) are not covered.
+std::optional<QString> typingOutcome(const QLineEdit *box, bool signedBox, const KeyStroke &stroke)
+{
+    const QString &text = stroke.text;
+    const bool chord = stroke.modifiers & (Qt::ControlModifier | Qt::AltModifier);
+    if (text.isEmpty() || text == u"\x7f"_s || stroke.key == Qt::Key_Tab ||
+        stroke.key == Qt::Key_Backtab || (chord && stroke.key == Qt::Key_Backspace))
+        return std::nullopt;
+    if (chord) {
+        const bool controlH =
+            stroke.key == Qt::Key_H &&
+            (stroke.modifiers & (Qt::ControlModifier | Qt::AltModifier)) == Qt::ControlModifier;
+        return controlH ? withBackspace(box) : box->text();
+    }
+    if (text.size() != 1)
+        return box->text();
+    const char16_t code = text.front().unicode();
+    const char16_t kept =
+        signedBox ? trimvel::SignedNumericKeyFilter(code) : trimvel::NumericKeyFilter(code);
+    if (kept == 0)
+        return box->text();
+    if (kept == u'\b')
+        return withBackspace(box);
+    return withInserted(box, QString(QChar(kept)));
 }
 
 QPoint centreOf(const QWidget *widget)
@@ -250,31 +298,19 @@ bool Form1Stress::keyStep(const KeyStroke &stroke)
         return calculateStep(describe(sent) + QStringLiteral(" on Command1"), Calculation::Possible,
                              [this, sent] { sendStroke(sent); });
 
-    // A typed character into a box must come out as its keystroke filter says: dropped, kept,
-    // or a comma turned into a point, at the caret and in place of any selection.
     QLineEdit *box = focusedBox();
-    const bool typesCharacter =
-        sent.text.size() == 1 && !sent.text.front().isSurrogate() &&
-        sent.text.front() != QChar(u'\b') && sent.text.front() != QChar(u'\x7f') &&
-        sent.key != Qt::Key_Tab && sent.key != Qt::Key_Backtab &&
-        !(sent.modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    const bool checkTyping = box && typesCharacter;
-    QString expected;
-    if (checkTyping) {
-        const char16_t code = sent.text.front().unicode();
-        const char16_t kept = box == m_boxes[0] ? trimvel::SignedNumericKeyFilter(code)
-                                                : trimvel::NumericKeyFilter(code);
-        expected = kept != 0 ? withInserted(box, QString(QChar(kept))) : box->text();
+    const std::optional<QString> expected =
+        box ? typingOutcome(box, box == m_boxes[0], sent) : std::nullopt;
+    if (expected)
         ++m_counts.filteredKeys;
-    }
 
     note(describe(sent) + (box ? QStringLiteral(" into ") + box->objectName()
                                : QStringLiteral(" on ") +
                                      (focus ? focus->objectName() : QStringLiteral("nothing"))));
     sendStroke(sent);
-    if (checkTyping && box->text() != expected)
-        return fail(QStringLiteral("%1 holds %2 after typing, the keystroke filter asks for %3")
-                        .arg(box->objectName(), quoted(box->text()), quoted(expected)));
+    if (expected && box->text() != *expected)
+        return fail(QStringLiteral("%1 holds %2 after typing, it should hold %3")
+                        .arg(box->objectName(), quoted(box->text()), quoted(*expected)));
     return checkAfter(Calculation::None, {});
 }
 
@@ -540,11 +576,21 @@ KeyStroke Form1Stress::typedCharacter()
     } else if (roll < 87) {
         // A lone surrogate: no keyboard sends one, but the box must not trip over it either.
         return {Qt::Key_unknown, QString(QChar(char16_t(0xD800 + below(0x800))))};
-    } else {
+    } else if (roll < 94) {
         // Control characters, as Ctrl with a letter types them.
         const char16_t letter = char16_t(below(26));
         return {Qt::Key(Qt::Key_A + letter), QString(QChar(char16_t(letter + 1))),
                 Qt::ControlModifier};
+    } else {
+        // A number's character under a chord, as a layout may attach it to Ctrl or Alt (Ctrl+,
+        // in US, Ctrl+Shift and the key right of Ю in Russian), or under AltGr, which is no
+        // chord.
+        static constexpr char16_t characters[] = u"0123456789.,-";
+        static constexpr Qt::KeyboardModifiers held[] = {
+            Qt::ControlModifier, Qt::AltModifier, Qt::ControlModifier | Qt::AltModifier,
+            Qt::ControlModifier | Qt::ShiftModifier, Qt::GroupSwitchModifier};
+        const QChar character{characters[below(std::size(characters) - 1)]};
+        return {Qt::Key(character.unicode()), QString(character), held[below(std::size(held))]};
     }
 
     KeyStroke stroke;

@@ -71,6 +71,8 @@ const KeyStroke cyrillicBe{Qt::Key(0x0411), u"б"_s};
 const KeyStroke emoji{Qt::Key_unknown, u"\U0001F600"_s};
 
 constexpr int noSelection = -1;
+// The keycode of the key in H's place on a PC keyboard.
+constexpr quint32 hKeyCode = 43;
 
 } // namespace
 
@@ -142,6 +144,51 @@ void InputBoxTest::typedKeys_data()
         row("space is dropped") << u"12"_s << 1 << noSelection << Keys{space} << u"12"_s << 1;
         row("character beyond 16 bits is dropped")
             << u"12"_s << 1 << noSelection << Keys{emoji} << u"12"_s << 1;
+        // A chord with Ctrl or Alt types nothing, as the layouts deliver them: Ctrl+, in US,
+        // Ctrl+Shift and the key right of Ю in Russian, Alt with a digit.
+        row("ctrl+comma types nothing")
+            << u"12"_s << 2 << noSelection << Keys{{Qt::Key_Comma, u","_s, Qt::ControlModifier}}
+            << u"12"_s << 2;
+        row("ctrl+shift+comma types nothing")
+            << u"12"_s << 2 << noSelection
+            << Keys{{Qt::Key_Comma, u","_s, Qt::ControlModifier | Qt::ShiftModifier}} << u"12"_s
+            << 2;
+        row("alt+digit types nothing")
+            << u"12"_s << 2 << noSelection << Keys{{Qt::Key_5, u"5"_s, Qt::AltModifier}} << u"12"_s
+            << 2;
+        row("ctrl+alt+point types nothing")
+            << u"12"_s << 2 << noSelection
+            << Keys{{Qt::Key_Period, u"."_s, Qt::ControlModifier | Qt::AltModifier}} << u"12"_s
+            << 2;
+        row("ctrl+keypad digit types nothing")
+            << u"12"_s << 2 << noSelection
+            << Keys{{Qt::Key_1, u"1"_s, Qt::ControlModifier | Qt::KeypadModifier}} << u"12"_s << 2;
+        // AltGr, which Qt reports as a group switch, is no chord.
+        row("altgr digit goes through the filter")
+            << u"12"_s << 2 << noSelection
+            << Keys{{Qt::Key_1, u"1"_s, Qt::GroupSwitchModifier | Qt::KeypadModifier}} << u"121"_s
+            << 3;
+        row("altgr comma becomes point")
+            << u"12"_s << 2 << noSelection << Keys{{Qt::Key_Comma, u","_s, Qt::GroupSwitchModifier}}
+            << u"12."_s << 3;
+        row("altgr letter is dropped")
+            << u"12"_s << 2 << noSelection << Keys{{Qt::Key_At, u"@"_s, Qt::GroupSwitchModifier}}
+            << u"12"_s << 2;
+        // Where no layout has a Latin letter on H's key, Qt names it by its own letter.
+        row("ctrl+cyrillic er in h's place deletes like backspace")
+            << u"123"_s << 2 << noSelection
+            << Keys{{Qt::Key(0x0420), u"р"_s, Qt::ControlModifier, hKeyCode}} << u"13"_s << 1;
+        row("ctrl+cyrillic er elsewhere types nothing")
+            << u"123"_s << 2 << noSelection
+            << Keys{{Qt::Key(0x0420), u"р"_s, Qt::ControlModifier, hKeyCode + 1}} << u"123"_s << 2;
+        row("ctrl+latin letter in h's place types nothing")
+            << u"123"_s << 2 << noSelection
+            << Keys{{Qt::Key_D, u"\x04"_s, Qt::ControlModifier, hKeyCode}} << u"123"_s << 2;
+        row("alt+h deletes nothing") << u"123"_s << 2 << noSelection
+                                     << Keys{{Qt::Key_H, u"h"_s, Qt::AltModifier}} << u"123"_s << 2;
+        row("ctrl+backspace deletes the word before the caret")
+            << u"12"_s << 2 << noSelection
+            << Keys{{Qt::Key_Backspace, u"\b"_s, Qt::ControlModifier}} << u""_s << 0;
         row("arrow key moves the caret")
             << u"12"_s << 2 << noSelection << Keys{left, zero} << u"102"_s << 2;
     }

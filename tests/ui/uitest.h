@@ -8,11 +8,13 @@
 #include <QWindow>
 
 /// One key as the X11 keyboard delivers it to Qt: the key, its modifiers and the text Qt
-/// attaches (Delete brings DEL, Ctrl+V brings the control code 22, F1 brings nothing).
+/// attaches (Delete brings DEL, Ctrl+V brings the control code 22, F1 brings nothing), and the
+/// keycode of its place on the keyboard where the case depends on it.
 struct KeyStroke {
     Qt::Key key = Qt::Key_unknown;
     QString text;
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    quint32 scanCode = 0;
 };
 Q_DECLARE_METATYPE(KeyStroke)
 Q_DECLARE_METATYPE(QList<KeyStroke>)
@@ -21,8 +23,18 @@ Q_DECLARE_METATYPE(QList<KeyStroke>)
 /// window, which hands it to its focused control.
 inline void pressKey(QWidget *window, const KeyStroke &stroke)
 {
-    QTest::sendKeyEvent(QTest::Click, window->windowHandle(), stroke.key, stroke.text,
-                        stroke.modifiers);
+    if (stroke.scanCode == 0) {
+        QTest::sendKeyEvent(QTest::Click, window->windowHandle(), stroke.key, stroke.text,
+                            stroke.modifiers);
+        return;
+    }
+    // Qt Test's key events carry no keycode; this one goes to the focused control directly,
+    // through the same event filters.
+    QWidget *target = window->focusWidget() ? window->focusWidget() : window;
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, stroke.key, stroke.modifiers, stroke.scanCode, 0, 0, stroke.text);
+        QApplication::sendEvent(target, &event);
+    }
 }
 
 /// Types a text character by character into a window's focused control.
