@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,11 +51,18 @@ std::string_view expectedWarning(std::string_view minText, std::string_view maxT
     const double current = ParseLeadingNumber(currentText);
     if (current < 4.0 || current > 20.0)
         return warnings::currentRange;
-    // With finite ends and a fraction from 0 to 1, only a span beyond the double range can make
-    // the value leave it.
+    // With finite ends and a fraction from 0 to 1, a span beyond the double range makes the
+    // value leave it.
     if (!std::isfinite(min) || !std::isfinite(max) || !std::isfinite(max - min))
         return warnings::numberTooLarge;
     return {};
+}
+
+// Whether a value within the range may still round past the largest double on its way: each
+// step rounds once, so only a maximum within a few units in the last place of it can.
+bool mayRoundPastLargestDouble(double max)
+{
+    return max > std::numeric_limits<double>::max() * (1 - 1e-15);
 }
 
 } // namespace
@@ -80,6 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 "the first failing check gives its warning", outcome.text);
         return 0;
     }
+    if (outcome.kind == OutcomeKind::Warning && outcome.text == warnings::numberTooLarge &&
+        mayRoundPastLargestDouble(ParseLeadingNumber(view(maxText))))
+        return 0;
     Require(outcome.kind == OutcomeKind::Result, "texts that pass every check give a result",
             outcome.text);
 
