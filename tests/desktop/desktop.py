@@ -566,7 +566,8 @@ class App:
 
     def x_window(self, title):
         """The X window id (as text) of the program's one visible window with this title."""
-        found = self.desktop.run(["xdotool", "search", "--onlyvisible", "--pid",
+        # --all: xdotool otherwise takes a window that meets any one of the conditions.
+        found = self.desktop.run(["xdotool", "search", "--all", "--onlyvisible", "--pid",
                                   str(self.proc.pid), "--name", f"^{title}$"],
                                  check=False).split()
         if len(found) != 1:
