@@ -331,11 +331,16 @@ class Desktop:
 
     # --- the program ---------------------------------------------------------------------
 
-    def start(self, program, env=None, cwd=None):
+    def start(self, program, env=None, cwd=None, force_accessibility=True):
         """Starts the calculator and waits for its main window, with the focus in its first box.
         `env` adds to the program's environment, which is otherwise the helpers' own: a private
-        home, C.UTF-8, this desktop's display and D-Bus session."""
-        run_env = dict(self.env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        home, C.UTF-8, this desktop's display and D-Bus session. Qt's accessibility is forced on,
+        as no screen reader runs here to switch it on, unless `force_accessibility` is false:
+        then the program starts as a user starts it, and only a running screen reader makes it
+        appear on the accessibility bus."""
+        run_env = dict(self.env, QT_QPA_PLATFORM="xcb")
+        if force_accessibility:
+            run_env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         run_env.update(env or {})
         proc = self.spawn([program], env=run_env, cwd=cwd or self.dir,
                           log_name=f"program-{len(self.programs)}.log")

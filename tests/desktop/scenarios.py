@@ -14,11 +14,14 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktop  # noqa: E402
+import screenreader  # noqa: E402
 from desktop import (AUTHOR_OK, AUTHOR_TITLE, CALCULATE, CURRENT_BOX, EXIT, MAIN_TITLE,  # noqa: E402
                      MAX_BOX, MIN_BOX, WARNING_OK, WARNING_TITLE, Failure)
 
 # The whole scenario, setup included; each step has its own shorter timeout as well.
 SCENARIO_TIMEOUT = 120
+# The screen reader scenario waits for a pause in speech after each of its steps.
+SCENARIO_TIMEOUTS = {"screen-reader": 240}
 
 
 def calculate(app, minimum, maximum, current):
@@ -196,6 +199,98 @@ def scenario_nothing_written(desk, program):
                 f"{key}: {', '.join(entries)}" for key, entries in written.items()))
 
 
+def scenario_screen_reader(desk, program):
+    """Orca, started before the program as a blind user's desktop starts it, switches Qt's
+    accessibility on; what it says at each step is read from its debug log. The start, a Tab
+    round, a result by Space and by a click, a warning said once, the author box with its
+    texts, and each window's title by Orca's own command (Insert+KP_Enter)."""
+    if "ru_ru.utf8" not in _generated_locales():
+        raise Failure("the C library locale ru_RU.UTF-8 is not generated on this machine; "
+                      "scripts/install-deps test generates it")
+    message = "Пустое поле ввода!"
+    with screenreader.Orca(desk) as orca:
+        apps = []
+
+        def start(locale):
+            apps.append(desk.start(program, env={"LANG": locale, "LC_ALL": locale},
+                                   force_accessibility=False))
+
+        def press(*keys):
+            return lambda: desk.key(*keys)
+
+        def then(*actions):
+            return lambda: [action() for action in actions]
+
+        def fill(minimum, maximum, current):
+            # Each box is empty when Tab reaches it: Orca 43 can drop the focus announcement
+            # of a box whose select-all on Tab reaches it first.
+            for text, key in ((minimum, "Tab"), (maximum, "Tab"), (current, None)):
+                desk.type(text)
+                if key:
+                    desk.key(key)
+
+        def focus_stays_on_calculate(utterances):
+            if "focused" not in desktop.states(apps[-1].button(CALCULATE)):
+                return f"the focus left {CALCULATE!r}"
+            return None
+
+        def said_once(phrase):
+            def check(utterances):
+                count = screenreader.count_said(utterances, phrase)
+                return None if count == 1 else f"{phrase!r} was said {count} times"
+            return check
+
+        def not_said(phrase):
+            def check(utterances):
+                count = screenreader.count_said(utterances, phrase)
+                return f"{phrase!r} was said as well" if count else None
+            return check
+
+        orca.step("start", lambda: start("C.UTF-8"), [MAIN_TITLE, f"{MIN_BOX} text"])
+        for key, stop in (("Tab", f"{MAX_BOX} text"), ("Tab", f"{CURRENT_BOX} text"),
+                          ("Tab", f"{CALCULATE} push button"), ("Tab", f"{EXIT} push button"),
+                          ("Tab", f"{MIN_BOX} text"), ("shift+Tab", f"{EXIT} push button"),
+                          ("shift+Tab", f"{CALCULATE} push button")):
+            orca.step(f"{key} round: {stop}", press(key), [stop])
+
+        app = apps[-1]
+        calculate_button = app.button(CALCULATE)
+        orca.step("typing 0, 100 and 12", then(lambda: app.focus_box(MIN_BOX),
+                                               lambda: fill("0", "100", "12"), press("Tab")),
+                  [f"{CALCULATE} push button"])
+        orca.step("Space on Рассчитать: 0, 100, 12", press("space"), ["50"],
+                  [focus_stays_on_calculate])
+        orca.step("typing 12.5 over the current",
+                  then(lambda: app.focus_box(CURRENT_BOX), press("End", "BackSpace", "BackSpace"),
+                       lambda: desk.type("12.5")))
+        orca.step("a click on Рассчитать: 0, 100, 12.5", lambda: app.click(calculate_button),
+                  ["53.125"])
+        orca.step("emptying the minimum",
+                  then(lambda: app.focus_box(MIN_BOX), press("End", "BackSpace")))
+        orca.step("the empty-field warning", lambda: app.click(calculate_button),
+                  ["alert !", message, f"{WARNING_OK} push button"],
+                  [said_once(message), not_said("notification")])
+        orca.step("Space on ОК", press("space"), [f"{CALCULATE} push button"],
+                  [not_said(message)])
+        orca.step("window title of the main window", press("Insert+KP_Enter"), [MAIN_TITLE],
+                  [not_said(AUTHOR_TITLE)])
+        orca.step("F1", press("F1"), [AUTHOR_TITLE, "Успешной работы!", "Разработчики Тримвеля",
+                                      f"{AUTHOR_OK} push button"])
+        orca.step("window title of the author box", press("Insert+KP_Enter"), [AUTHOR_TITLE],
+                  [not_said(MAIN_TITLE)])
+        orca.step("Space on O`K", press("space"), [f"{CALCULATE} push button"])
+        app.click(app.button(EXIT))
+        expect_clean_exit(app)
+
+        orca.step("start in ru_RU.UTF-8", lambda: start("ru_RU.UTF-8"),
+                  [MAIN_TITLE, f"{MIN_BOX} text"])
+        app = apps[-1]
+        orca.step("typing 0, 100 and 12.5", lambda: fill("0", "100", "12.5"))
+        orca.step("a click on Рассчитать in ru_RU.UTF-8: 0, 100, 12.5",
+                  lambda: app.click(app.button(CALCULATE)), ["53,125"])
+        orca.verdict()
+
+
 SCENARIOS = {
     "calculation": scenario_calculation,
     "warning": scenario_warning,
@@ -205,11 +300,12 @@ SCENARIOS = {
     "close-box": scenario_close_box,
     "locale": scenario_locale,
     "nothing-written": scenario_nothing_written,
+    "screen-reader": scenario_screen_reader,
 }
 
 
 def _on_alarm(signum, frame):
-    raise Failure(f"the scenario took longer than {SCENARIO_TIMEOUT} s")
+    raise Failure("the scenario ran out of time")
 
 
 def main(argv):
@@ -223,7 +319,7 @@ def main(argv):
     desktop.ensure_dbus_session()
     signal.signal(signal.SIGALRM, _on_alarm)
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(f"FAIL: {name}: terminated"))
-    signal.alarm(SCENARIO_TIMEOUT)
+    signal.alarm(SCENARIO_TIMEOUTS.get(name, SCENARIO_TIMEOUT))
     label = "-".join([name, *args])
     shot = os.path.abspath(f"desktop-{label}-failure.png")
     with contextlib.suppress(FileNotFoundError):
