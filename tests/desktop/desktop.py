@@ -527,16 +527,19 @@ class App:
     def box_text(self, name):
         return self.text(self.box(name))
 
-    def result(self):
-        """What the result line shows, as a screen reader reads it: the label described as
+    def result_line(self):
+        """The result line, as a screen reader finds it: the control described as
         "Измеряемый параметр", whose name is its caption, the result."""
         root = self.window(MAIN_TITLE)
-        matches = [child for child in _descendants(root)
-                   if child.getRoleName() == "label" and child.description == RESULT]
+        matches = [child for child in _descendants(root) if child.description == RESULT]
         if len(matches) != 1:
-            raise Failure(f"expected one label described as {RESULT!r}, found {len(matches)}; "
-                          f"the window holds: {self.describe(root)}")
-        return matches[0].name
+            raise Failure(f"expected one control described as {RESULT!r}, found "
+                          f"{len(matches)}; the window holds: {self.describe(root)}")
+        return matches[0]
+
+    def result(self):
+        """What the result line shows."""
+        return self.result_line().name
 
     def expect(self, read, expected, what):
         """Waits until read() gives `expected`; fails with the last value seen."""
