@@ -2,7 +2,9 @@
 
 #include <QLabel>
 
-/// The result line: a label that tells a screen reader when it shows a new result.
+/// The result line: a label that tells a screen reader when it shows a new result, and whose
+/// text the mouse selects (into the X11 primary selection) and copies by its context menu,
+/// while it still takes no focus and is no focus stop.
 class ResultLabel : public QLabel
 {
     Q_OBJECT
@@ -12,4 +14,7 @@ class ResultLabel : public QLabel
 
     /// Shows a calculation's result and tells a screen reader that a new result has appeared.
     void showResult(const QString &result);
+
+  protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
 };

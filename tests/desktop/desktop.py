@@ -359,8 +359,15 @@ class Desktop:
         """Presses and releases X keys by keysym name ("Delete", "BackSpace", "shift+F1")."""
         self.run(["xdotool", "key", "--delay", "40", "--", *keys])
 
-    def click_at(self, x, y):
-        self.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"])
+    def click_at(self, x, y, button=1):
+        self.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", str(button)])
+
+    def drag(self, start, end):
+        """Presses the left button at `start`, moves to `end` by way of the middle, releases."""
+        (x1, y1), (x2, y2) = start, end
+        self.run(["xdotool", "mousemove", "--sync", str(x1), str(y1), "mousedown", "1",
+                  "mousemove", "--sync", str((x1 + x2) // 2), str((y1 + y2) // 2),
+                  "mousemove", "--sync", str(x2), str(y2), "mouseup", "1"])
 
     def screenshot(self, path, window=None, frame=False):
         """Saves the whole screen, or one X window (an id as text), as a PNG; `frame` takes in
@@ -374,14 +381,14 @@ def states(accessible):
     return {pyatspi.stateToString(s) for s in accessible.getState().getStates()}
 
 
-def _extents(accessible):
+def extents(accessible):
     import pyatspi
     return accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
 
 
 def overlap(first, second):
     """Whether two controls' rectangles on screen share any point."""
-    a, b = _extents(first), _extents(second)
+    a, b = extents(first), extents(second)
     return (a.x < b.x + b.width and b.x < a.x + a.width and
             a.y < b.y + b.height and b.y < a.y + a.height)
 
@@ -556,7 +563,7 @@ class App:
 
     def click(self, accessible):
         """A real left click in the middle of a control, where AT-SPI says it is on screen."""
-        box = _extents(accessible)
+        box = extents(accessible)
         if box.width <= 0 or box.height <= 0:
             raise Failure(f"{accessible.name!r} has no area on screen to click")
         self.desktop.click_at(box.x + box.width // 2, box.y + box.height // 2)
@@ -581,6 +588,11 @@ class App:
         if len(found) != 1:
             raise Failure(f"expected one X window titled {title!r}, found {found}")
         return found[0]
+
+    def visible_x_windows(self):
+        """The ids of the program's mapped X windows, popup menus included."""
+        return set(self.desktop.run(["xdotool", "search", "--onlyvisible", "--pid",
+                                     str(self.proc.pid)], check=False).split())
 
     def wait_active(self, title):
         """Waits until the window manager has made this window the active one."""

@@ -199,6 +199,45 @@ def scenario_nothing_written(desk, program):
                 f"{key}: {', '.join(entries)}" for key, entries in written.items()))
 
 
+def scenario_copy_result(desk, program):
+    """The mouse selects the result into the X primary selection and the result line's Russian
+    context menu copies it to the clipboard, while the focus stays where it was."""
+    app = desk.start(program)
+    calculate(app, "0", "100", "12")
+    app.expect(app.result, "50", "the result line")
+    calculate_button = app.button(CALCULATE)
+    desktop.wait_for(lambda: "focused" in desktop.states(calculate_button),
+                     f"the focus on {CALCULATE!r} after its click")
+
+    def selection(name):
+        return desk.run(["xclip", "-out", "-selection", name], check=False)
+
+    line = app.result_line()
+    box = desktop.extents(line)
+    middle = box.y + box.height // 2
+    desk.drag((box.x + 1, middle), (box.x + box.width - 1, middle))
+    app.expect(lambda: selection("primary"), "50", "the X primary selection after selecting")
+    if selection("clipboard") == "50":
+        raise Failure("the clipboard held the result before anything was copied")
+
+    # Qt keeps popup menus out of the accessibility tree: the menu is seen as a new X window
+    # of the program, and its entry is chosen by its Russian mnemonic, К for "&Копировать",
+    # which an English "&Copy" would not answer.
+    windows = app.visible_x_windows()
+    desk.click_at(box.x + box.width // 2, middle, button=3)
+    desktop.wait_for(lambda: app.visible_x_windows() - windows,
+                     "the context menu of the result line to open")
+    desk.type("к")
+    app.expect(lambda: selection("clipboard"), "50", "the clipboard after Копировать")
+    desktop.wait_for(lambda: not app.visible_x_windows() - windows, "the context menu to close")
+
+    line_states = desktop.states(app.result_line())
+    if line_states & {"focusable", "focused"}:
+        raise Failure(f"the result line took part in the focus: {sorted(line_states)}")
+    desktop.wait_for(lambda: "focused" in desktop.states(app.button(CALCULATE)),
+                     f"the focus back on {CALCULATE!r} after the copy")
+
+
 def scenario_screen_reader(desk, program):
     """Orca, started before the program as a blind user's desktop starts it, switches Qt's
     accessibility on; what it says at each step is read from its debug log. The start, a Tab
@@ -300,6 +339,7 @@ SCENARIOS = {
     "close-box": scenario_close_box,
     "locale": scenario_locale,
     "nothing-written": scenario_nothing_written,
+    "copy-result": scenario_copy_result,
     "screen-reader": scenario_screen_reader,
 }
 
