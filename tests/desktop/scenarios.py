@@ -238,6 +238,35 @@ def scenario_copy_result(desk, program):
                      f"the focus back on {CALCULATE!r} after the copy")
 
 
+def scenario_window_frames(desk, program):
+    """Both windows stay ordinary windows to the window manager: of the normal type, framed,
+    with minimize, maximize and close offered, whatever their roles on the accessibility bus."""
+    app = desk.start(program)
+    desk.key("F1")
+    app.window(AUTHOR_TITLE)
+    wanted_actions = {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
+                      "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_CLOSE"}
+    for title in (MAIN_TITLE, AUTHOR_TITLE):
+        window = app.x_window(title)
+
+        def read(name):
+            out = desk.run(["xprop", "-id", window, name])
+            _, _, value = out.partition(" = ")
+            return [item.strip() for item in value.split(",") if item.strip()]
+
+        def framed():
+            extents = read("_NET_FRAME_EXTENTS")
+            return len(extents) == 4 and int(extents[2]) > 0 and extents
+
+        types = read("_NET_WM_WINDOW_TYPE")
+        if types != ["_NET_WM_WINDOW_TYPE_NORMAL"]:
+            raise Failure(f"the window {title!r} has the type {types}, expected normal alone")
+        desktop.wait_for(framed, f"openbox to frame the window {title!r} with a title bar")
+        missing = wanted_actions - set(read("_NET_WM_ALLOWED_ACTIONS"))
+        if missing:
+            raise Failure(f"openbox does not offer {sorted(missing)} for the window {title!r}")
+
+
 def scenario_screen_reader(desk, program):
     """Orca, started before the program as a blind user's desktop starts it, switches Qt's
     accessibility on; what it says at each step is read from its debug log. The start, a Tab
@@ -340,6 +369,7 @@ SCENARIOS = {
     "locale": scenario_locale,
     "nothing-written": scenario_nothing_written,
     "copy-result": scenario_copy_result,
+    "window-frames": scenario_window_frames,
     "screen-reader": scenario_screen_reader,
 }
 
