@@ -270,8 +270,9 @@ def scenario_window_frames(desk, program):
 def scenario_screen_reader(desk, program):
     """Orca, started before the program as a blind user's desktop starts it, switches Qt's
     accessibility on; what it says at each step is read from its debug log. The start, a Tab
-    round, a result by Space and by a click, a warning said once, the author box with its
-    texts, and each window's title by Orca's own command (Insert+KP_Enter)."""
+    round, a result by Space and by a click, in C and in ru_RU.UTF-8, a warning said once, the
+    author box with its texts, and each window's title by Orca's own command (Insert+KP_Enter).
+    """
     if "ru_ru.utf8" not in _generated_locales():
         raise Failure("the C library locale ru_RU.UTF-8 is not generated on this machine; "
                       "scripts/install-deps test generates it")
@@ -333,9 +334,12 @@ def scenario_screen_reader(desk, program):
                        lambda: desk.type("12.5")))
         orca.step("a click on Рассчитать: 0, 100, 12.5", lambda: app.click(calculate_button),
                   ["53.125"])
-        orca.step("emptying the minimum",
-                  then(lambda: app.focus_box(MIN_BOX), press("End", "BackSpace")))
-        orca.step("the empty-field warning", lambda: app.click(calculate_button),
+        orca.step("emptying the minimum, back to Рассчитать",
+                  then(lambda: app.focus_box(MIN_BOX), press("End", "BackSpace"),
+                       press("shift+Tab", "shift+Tab")), [f"{CALCULATE} push button"])
+        # By Space, as a blind user opens it: should a click's press reach Orca 43 only once
+        # the warning box is up, Orca takes the box for presented and says only its button.
+        orca.step("Space on Рассчитать: the empty-field warning", press("space"),
                   ["alert !", message, f"{WARNING_OK} push button"],
                   [said_once(message), not_said("notification")])
         orca.step("Space on ОК", press("space"), [f"{CALCULATE} push button"],

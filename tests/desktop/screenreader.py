@@ -11,7 +11,6 @@ import contextlib
 import os
 import pty
 import re
-import shutil
 import socket
 import threading
 import time
@@ -89,7 +88,13 @@ class Orca:
             raise
         return self
 
-    def __exit__(self, *exc):
+    def __exit__(self, exc_type, *exc):
+        if exc_type is not None:
+            # Orca's whole log, for what it made of the events around a failed step.
+            kept = os.path.abspath("desktop-screen-reader-orca-debug.log")
+            with contextlib.suppress(OSError):
+                os.replace(os.path.join(self.desktop.dir, "orca-debug.log"), kept)
+                print(f"Orca's debug log: {kept}", flush=True)
         self.close()
 
     def _start(self):
