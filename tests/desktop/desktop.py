@@ -279,7 +279,7 @@ class Desktop:
             self.stop(proc)
         raise Failure("Xvfb did not start on any display "
                       f"({os.environ.get('TRIMVEL_TEST_DISPLAYS') or 'its own choice'}); "
-                      f"log:\n{self._log('xvfb.log')}")
+                      f"log:\n{self.log_tail('xvfb.log')}")
 
     def _start_window_manager(self):
         self.spawn(["openbox", "--sm-disable", "--config-file", "/etc/xdg/openbox/rc.xml"])
@@ -288,13 +288,13 @@ class Desktop:
             if self._xvfb.poll() is not None:
                 raise Failure(f"the X server on {self.display} ended (status "
                               f"{self._xvfb.returncode}) before openbox could start; its log:\n"
-                              f"{self._log('xvfb.log')}")
+                              f"{self.log_tail('xvfb.log')}")
             out = self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False)
             return "window id" in out
 
         wait_for(running, lambda: f"openbox to manage {self.display}; its log:\n"
-                                  f"{self._log('openbox.log')}\nthe X server's log:\n"
-                                  f"{self._log('xvfb.log')}")
+                                  f"{self.log_tail('openbox.log')}\nthe X server's log:\n"
+                                  f"{self.log_tail('xvfb.log')}")
 
     def _start_accessibility_bus(self):
         self.spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
@@ -315,13 +315,14 @@ class Desktop:
             return out.startswith("unix:") and out
 
         wait_for(address, lambda: "the accessibility bus; log:\n"
-                                  + self._log("at-spi-bus-launcher.log"))
+                                  + self.log_tail("at-spi-bus-launcher.log"))
         # pyatspi connects when imported, so only now, with the bus up and DISPLAY set (it
         # also finds the bus through the root window's AT_SPI_BUS property).
         os.environ["DISPLAY"] = self.display
         import pyatspi  # noqa: F401  (Debian's python3-pyatspi, in the system python)
 
-    def _log(self, name):
+    def log_tail(self, name):
+        """The last part of one of this desktop's logs, for a failure report."""
         path = os.path.join(self.dir, name)
         try:
             with open(path, errors="replace") as f:

@@ -126,7 +126,7 @@ class Orca:
                               "--log-dir", speechd_log, "--log-level", "4"],
                              env=env, log_name="speech-dispatcher.log")
         wait_for(lambda: self._accepts(socket_path, speechd),
-                 lambda: "speech-dispatcher to listen; its log:\n" + desk._log(
+                 lambda: "speech-dispatcher to listen; its log:\n" + desk.log_tail(
                      "speech-dispatcher.log"))
         env["SPEECHD_ADDRESS"] = "unix_socket:" + socket_path
 
@@ -139,7 +139,7 @@ class Orca:
                                 log_name="orca.log")
         wait_for(lambda: self._check_alive() or READY in self.said_since(0),
                  lambda: f"Orca to say {READY!r}; it said {self.said_since(0)}; its output:\n"
-                         + desk._log("orca.log"), timeout=STEP_TIMEOUT * 2)
+                         + desk.log_tail("orca.log"), timeout=STEP_TIMEOUT * 2)
 
     @staticmethod
     def _accepts(path, proc):
@@ -155,7 +155,7 @@ class Orca:
     def _check_alive(self):
         if self._proc.poll() is not None:
             raise Failure(f"Orca ended with status {self._proc.returncode}; its output:\n"
-                          + self.desktop._log("orca.log"))
+                          + self.desktop.log_tail("orca.log"))
         return False
 
     def _read_log(self, master):
