@@ -15,7 +15,12 @@ QFont interfaceFont()
 
 QLabel *placeLabel(QWidget *window, const QString &name, const QString &text, QRect geometry)
 {
-    auto *label = new QLabel(text, window);
+    return placeLabel(new QLabel(window), name, text, geometry);
+}
+
+QLabel *placeLabel(QLabel *label, const QString &name, const QString &text, QRect geometry)
+{
+    label->setText(text);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -33,5 +33,8 @@ QFont interfaceFont();
 /// A plain-text label at a fixed place: text at its top left, no wrapping, cut off at its edges.
 QLabel *placeLabel(QWidget *window, const QString &name, const QString &text, QRect geometry);
 
+/// The same for a label of a kind of its own, already created inside its window.
+QLabel *placeLabel(QLabel *label, const QString &name, const QString &text, QRect geometry);
+
 /// A push button at a fixed place that Enter never clicks, even inside a dialog.
 QPushButton *placeButton(QWidget *window, const QString &name, const QString &text, QRect geometry);

@@ -5,6 +5,7 @@
 #include "ui/controls.h"
 #include "ui/form2.h"
 #include "ui/keyfilteredlineedit.h"
+#include "ui/resultlabel.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -57,7 +58,8 @@ Form1::Form1(QWidget *parent) : QWidget(parent)
     auto *command1 =
         placeButton(this, u"Command1"_s, u"Рассчитать"_s, twipsRect(2400, 1920, 1812, 348));
     placeLabel(this, u"Label4"_s, u"Измеряемый параметр"_s, twipsRect(480, 2640, 3732, 252));
-    m_label5 = placeLabel(this, u"Label5"_s, QString(), twipsRect(5160, 2640, 1092, 252));
+    m_label5 = new ResultLabel(this);
+    placeLabel(m_label5, u"Label5"_s, QString(), twipsRect(5160, 2640, 1092, 252));
     // Its name is its caption, the result, as for every label; the description says what the
     // number is, so a screen reader announces "50, Измеряемый параметр".
     m_label5->setAccessibleDescription(u"Измеряемый параметр"_s);
@@ -117,7 +119,7 @@ void Form1::command1Click()
         QLocale::system().decimalPoint().toStdString());
     const QString text = QString::fromStdString(outcome.text);
     if (outcome.kind == trimvel::OutcomeKind::Result) {
-        m_label5->setText(text);
+        m_label5->showResult(text);
         return;
     }
     QMessageBox box(QMessageBox::Warning, u"!"_s, text, QMessageBox::NoButton, this);

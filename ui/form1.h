@@ -6,7 +6,7 @@
 
 class Form2;
 class KeyFilteredLineEdit;
-class QLabel;
+class ResultLabel;
 
 /// The main window: the range ends and the loop current are typed into three filtered boxes,
 /// "Рассчитать" shows the measured value or a warning, F1 opens the author box, and "Exit" or
@@ -32,6 +32,6 @@ class Form1 : public QWidget
     KeyFilteredLineEdit *m_text1;
     KeyFilteredLineEdit *m_text2;
     KeyFilteredLineEdit *m_text3;
-    QLabel *m_label5;
+    ResultLabel *m_label5;
     std::unique_ptr<Form2> m_authorBox;
 };

@@ -26,6 +26,10 @@ void Form2::present()
     show();
     raise();
     activateWindow();
+    // The box answers a key, F1, so its focus is keyboard focus and is drawn as such: a keyboard
+    // user sees where Space will act. Qt marks this itself only for a focus that a key moves
+    // inside an active window, and the box becomes active only after this.
+    setAttribute(Qt::WA_KeyboardFocusChange);
     m_command1->setFocus();
 }
 

@@ -1,3 +1,4 @@
+#include "ui/accessibility.h"
 #include "ui/form1.h"
 #include "ui/qttranslation.h"
 #include "ui/windowicon.h"
@@ -9,6 +10,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     installRussianQtTranslation(app);
+    installAccessibleRoles();
     QApplication::setWindowIcon(windowIcon());
     // Lets a Wayland compositor match the windows to the installed desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(TRIMVEL_APP_ID));

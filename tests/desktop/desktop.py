@@ -279,7 +279,7 @@ class Desktop:
             self.stop(proc)
         raise Failure("Xvfb did not start on any display "
                       f"({os.environ.get('TRIMVEL_TEST_DISPLAYS') or 'its own choice'}); "
-                      f"log:\n{self._log('xvfb.log')}")
+                      f"log:\n{self.log_tail('xvfb.log')}")
 
     def _start_window_manager(self):
         self.spawn(["openbox", "--sm-disable", "--config-file", "/etc/xdg/openbox/rc.xml"])
@@ -288,13 +288,13 @@ class Desktop:
             if self._xvfb.poll() is not None:
                 raise Failure(f"the X server on {self.display} ended (status "
                               f"{self._xvfb.returncode}) before openbox could start; its log:\n"
-                              f"{self._log('xvfb.log')}")
+                              f"{self.log_tail('xvfb.log')}")
             out = self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False)
             return "window id" in out
 
         wait_for(running, lambda: f"openbox to manage {self.display}; its log:\n"
-                                  f"{self._log('openbox.log')}\nthe X server's log:\n"
-                                  f"{self._log('xvfb.log')}")
+                                  f"{self.log_tail('openbox.log')}\nthe X server's log:\n"
+                                  f"{self.log_tail('xvfb.log')}")
 
     def _start_accessibility_bus(self):
         self.spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
@@ -315,13 +315,14 @@ class Desktop:
             return out.startswith("unix:") and out
 
         wait_for(address, lambda: "the accessibility bus; log:\n"
-                                  + self._log("at-spi-bus-launcher.log"))
+                                  + self.log_tail("at-spi-bus-launcher.log"))
         # pyatspi connects when imported, so only now, with the bus up and DISPLAY set (it
         # also finds the bus through the root window's AT_SPI_BUS property).
         os.environ["DISPLAY"] = self.display
         import pyatspi  # noqa: F401  (Debian's python3-pyatspi, in the system python)
 
-    def _log(self, name):
+    def log_tail(self, name):
+        """The last part of one of this desktop's logs, for a failure report."""
         path = os.path.join(self.dir, name)
         try:
             with open(path, errors="replace") as f:
@@ -331,11 +332,16 @@ class Desktop:
 
     # --- the program ---------------------------------------------------------------------
 
-    def start(self, program, env=None, cwd=None):
+    def start(self, program, env=None, cwd=None, force_accessibility=True):
         """Starts the calculator and waits for its main window, with the focus in its first box.
         `env` adds to the program's environment, which is otherwise the helpers' own: a private
-        home, C.UTF-8, this desktop's display and D-Bus session."""
-        run_env = dict(self.env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        home, C.UTF-8, this desktop's display and D-Bus session. Qt's accessibility is forced on,
+        as no screen reader runs here to switch it on, unless `force_accessibility` is false:
+        then the program starts as a user starts it, and only a running screen reader makes it
+        appear on the accessibility bus."""
+        run_env = dict(self.env, QT_QPA_PLATFORM="xcb")
+        if force_accessibility:
+            run_env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         run_env.update(env or {})
         proc = self.spawn([program], env=run_env, cwd=cwd or self.dir,
                           log_name=f"program-{len(self.programs)}.log")
@@ -354,14 +360,24 @@ class Desktop:
         """Presses and releases X keys by keysym name ("Delete", "BackSpace", "shift+F1")."""
         self.run(["xdotool", "key", "--delay", "40", "--", *keys])
 
-    def click_at(self, x, y):
+    def _move_to(self, x, y):
         # mousemove --sync waits for the pointer to move, which it never does when it is
         # there already.
         where = dict(line.split("=", 1) for line in
                      self.run(["xdotool", "getmouselocation", "--shell"]).split())
-        move = [] if (where.get("X"), where.get("Y")) == (str(x), str(y)) else [
-            "mousemove", "--sync", str(x), str(y)]
-        self.run(["xdotool", *move, "click", "1"])
+        if (where.get("X"), where.get("Y")) == (str(x), str(y)):
+            return []
+        return ["mousemove", "--sync", str(x), str(y)]
+
+    def click_at(self, x, y, button=1):
+        self.run(["xdotool", *self._move_to(x, y), "click", str(button)])
+
+    def drag(self, start, end):
+        """Presses the left button at `start`, moves to `end` by way of the middle, releases."""
+        (x1, y1), (x2, y2) = start, end
+        self.run(["xdotool", *self._move_to(x1, y1), "mousedown", "1",
+                  "mousemove", "--sync", str((x1 + x2) // 2), str((y1 + y2) // 2),
+                  "mousemove", "--sync", str(x2), str(y2), "mouseup", "1"])
 
     def screenshot(self, path, window=None, frame=False):
         """Saves the whole screen, or one X window (an id as text), as a PNG; `frame` takes in
@@ -375,14 +391,14 @@ def states(accessible):
     return {pyatspi.stateToString(s) for s in accessible.getState().getStates()}
 
 
-def _extents(accessible):
+def extents(accessible):
     import pyatspi
     return accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
 
 
 def overlap(first, second):
     """Whether two controls' rectangles on screen share any point."""
-    a, b = _extents(first), _extents(second)
+    a, b = extents(first), extents(second)
     return (a.x < b.x + b.width and b.x < a.x + a.width and
             a.y < b.y + b.height and b.y < a.y + a.height)
 
@@ -528,16 +544,19 @@ class App:
     def box_text(self, name):
         return self.text(self.box(name))
 
-    def result(self):
-        """What the result line shows, as a screen reader reads it: the label described as
+    def result_line(self):
+        """The result line, as a screen reader finds it: the control described as
         "Измеряемый параметр", whose name is its caption, the result."""
         root = self.window(MAIN_TITLE)
-        matches = [child for child in _descendants(root)
-                   if child.getRoleName() == "label" and child.description == RESULT]
+        matches = [child for child in _descendants(root) if child.description == RESULT]
         if len(matches) != 1:
-            raise Failure(f"expected one label described as {RESULT!r}, found {len(matches)}; "
-                          f"the window holds: {self.describe(root)}")
-        return matches[0].name
+            raise Failure(f"expected one control described as {RESULT!r}, found "
+                          f"{len(matches)}; the window holds: {self.describe(root)}")
+        return matches[0]
+
+    def result(self):
+        """What the result line shows."""
+        return self.result_line().name
 
     def expect(self, read, expected, what):
         """Waits until read() gives `expected`; fails with the last value seen."""
@@ -554,7 +573,7 @@ class App:
 
     def click(self, accessible):
         """A real left click in the middle of a control, where AT-SPI says it is on screen."""
-        box = _extents(accessible)
+        box = extents(accessible)
         if box.width <= 0 or box.height <= 0:
             raise Failure(f"{accessible.name!r} has no area on screen to click")
         self.desktop.click_at(box.x + box.width // 2, box.y + box.height // 2)
@@ -572,12 +591,18 @@ class App:
 
     def x_window(self, title):
         """The X window id (as text) of the program's one visible window with this title."""
-        found = self.desktop.run(["xdotool", "search", "--onlyvisible", "--pid",
+        # --all: xdotool otherwise takes a window that meets any one of the conditions.
+        found = self.desktop.run(["xdotool", "search", "--all", "--onlyvisible", "--pid",
                                   str(self.proc.pid), "--name", f"^{title}$"],
                                  check=False).split()
         if len(found) != 1:
             raise Failure(f"expected one X window titled {title!r}, found {found}")
         return found[0]
+
+    def visible_x_windows(self):
+        """The ids of the program's mapped X windows, popup menus included."""
+        return set(self.desktop.run(["xdotool", "search", "--onlyvisible", "--pid",
+                                     str(self.proc.pid)], check=False).split())
 
     def wait_active(self, title):
         """Waits until the window manager has made this window the active one."""

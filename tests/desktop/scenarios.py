@@ -15,11 +15,14 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktop  # noqa: E402
 import keylayouts  # noqa: E402
+import screenreader  # noqa: E402
 from desktop import (AUTHOR_OK, AUTHOR_TITLE, CALCULATE, CURRENT_BOX, EXIT, MAIN_TITLE,  # noqa: E402
                      MAX_BOX, MIN_BOX, WARNING_OK, WARNING_TITLE, Failure)
 
 # The whole scenario, setup included; each step has its own shorter timeout as well.
 SCENARIO_TIMEOUT = 120
+# The screen reader scenario waits for a pause in speech after each of its steps.
+SCENARIO_TIMEOUTS = {"screen-reader": 240}
 
 
 def calculate(app, minimum, maximum, current):
@@ -197,8 +200,171 @@ def scenario_nothing_written(desk, program):
                 f"{key}: {', '.join(entries)}" for key, entries in written.items()))
 
 
+def scenario_copy_result(desk, program):
+    """The mouse selects the result into the X primary selection and the result line's Russian
+    context menu copies it to the clipboard, while the focus stays where it was."""
+    app = desk.start(program)
+    calculate(app, "0", "100", "12")
+    app.expect(app.result, "50", "the result line")
+    calculate_button = app.button(CALCULATE)
+    desktop.wait_for(lambda: "focused" in desktop.states(calculate_button),
+                     f"the focus on {CALCULATE!r} after its click")
+
+    def selection(name):
+        return desk.run(["xclip", "-out", "-selection", name], check=False)
+
+    line = app.result_line()
+    box = desktop.extents(line)
+    middle = box.y + box.height // 2
+    desk.drag((box.x + 1, middle), (box.x + box.width - 1, middle))
+    app.expect(lambda: selection("primary"), "50", "the X primary selection after selecting")
+    if selection("clipboard") == "50":
+        raise Failure("the clipboard held the result before anything was copied")
+
+    # Qt keeps popup menus out of the accessibility tree: the menu is seen as a new X window
+    # of the program, and its entry is chosen by its Russian mnemonic, К for "&Копировать",
+    # which an English "&Copy" would not answer.
+    windows = app.visible_x_windows()
+    desk.click_at(box.x + box.width // 2, middle, button=3)
+    desktop.wait_for(lambda: app.visible_x_windows() - windows,
+                     "the context menu of the result line to open")
+    desk.type("к")
+    app.expect(lambda: selection("clipboard"), "50", "the clipboard after Копировать")
+    desktop.wait_for(lambda: not app.visible_x_windows() - windows, "the context menu to close")
+
+    line_states = desktop.states(app.result_line())
+    if line_states & {"focusable", "focused"}:
+        raise Failure(f"the result line took part in the focus: {sorted(line_states)}")
+    desktop.wait_for(lambda: "focused" in desktop.states(app.button(CALCULATE)),
+                     f"the focus back on {CALCULATE!r} after the copy")
+
+
+def scenario_window_frames(desk, program):
+    """Both windows stay ordinary windows to the window manager: of the normal type, framed,
+    with minimize, maximize and close offered, whatever their roles on the accessibility bus."""
+    app = desk.start(program)
+    desk.key("F1")
+    app.window(AUTHOR_TITLE)
+    wanted_actions = {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
+                      "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_CLOSE"}
+    for title in (MAIN_TITLE, AUTHOR_TITLE):
+        window = app.x_window(title)
+
+        def read(name):
+            out = desk.run(["xprop", "-id", window, name])
+            _, _, value = out.partition(" = ")
+            return [item.strip() for item in value.split(",") if item.strip()]
+
+        def framed():
+            extents = read("_NET_FRAME_EXTENTS")
+            return len(extents) == 4 and int(extents[2]) > 0 and extents
+
+        types = read("_NET_WM_WINDOW_TYPE")
+        if types != ["_NET_WM_WINDOW_TYPE_NORMAL"]:
+            raise Failure(f"the window {title!r} has the type {types}, expected normal alone")
+        desktop.wait_for(framed, f"openbox to frame the window {title!r} with a title bar")
+        missing = wanted_actions - set(read("_NET_WM_ALLOWED_ACTIONS"))
+        if missing:
+            raise Failure(f"openbox does not offer {sorted(missing)} for the window {title!r}")
+
+
+def scenario_screen_reader(desk, program):
+    """Orca, started before the program as a blind user's desktop starts it, switches Qt's
+    accessibility on; what it says at each step is read from its debug log. The start, a Tab
+    round, a result by Space and by a click, in C and in ru_RU.UTF-8, a warning said once, the
+    author box with its texts, and each window's title by Orca's own command (Insert+KP_Enter).
+    """
+    if "ru_ru.utf8" not in _generated_locales():
+        raise Failure("the C library locale ru_RU.UTF-8 is not generated on this machine; "
+                      "scripts/install-deps test generates it")
+    message = "Пустое поле ввода!"
+    with screenreader.Orca(desk) as orca:
+        apps = []
+
+        def start(locale):
+            apps.append(desk.start(program, env={"LANG": locale, "LC_ALL": locale},
+                                   force_accessibility=False))
+
+        def press(*keys):
+            return lambda: desk.key(*keys)
+
+        def then(*actions):
+            return lambda: [action() for action in actions]
+
+        def fill(minimum, maximum, current):
+            # Each box is empty when Tab reaches it: Orca 43 can drop the focus announcement
+            # of a box whose select-all on Tab reaches it first.
+            for text, key in ((minimum, "Tab"), (maximum, "Tab"), (current, None)):
+                desk.type(text)
+                if key:
+                    desk.key(key)
+
+        def focus_stays_on_calculate(utterances):
+            if "focused" not in desktop.states(apps[-1].button(CALCULATE)):
+                return f"the focus left {CALCULATE!r}"
+            return None
+
+        def said_once(phrase):
+            def check(utterances):
+                count = screenreader.count_said(utterances, phrase)
+                return None if count == 1 else f"{phrase!r} was said {count} times"
+            return check
+
+        def not_said(phrase):
+            def check(utterances):
+                count = screenreader.count_said(utterances, phrase)
+                return f"{phrase!r} was said as well" if count else None
+            return check
+
+        orca.step("start", lambda: start("C.UTF-8"), [MAIN_TITLE, f"{MIN_BOX} text"])
+        for key, stop in (("Tab", f"{MAX_BOX} text"), ("Tab", f"{CURRENT_BOX} text"),
+                          ("Tab", f"{CALCULATE} push button"), ("Tab", f"{EXIT} push button"),
+                          ("Tab", f"{MIN_BOX} text"), ("shift+Tab", f"{EXIT} push button"),
+                          ("shift+Tab", f"{CALCULATE} push button")):
+            orca.step(f"{key} round: {stop}", press(key), [stop])
+
+        app = apps[-1]
+        calculate_button = app.button(CALCULATE)
+        orca.step("typing 0, 100 and 12", then(lambda: app.focus_box(MIN_BOX),
+                                               lambda: fill("0", "100", "12"), press("Tab")),
+                  [f"{CALCULATE} push button"])
+        orca.step("Space on Рассчитать: 0, 100, 12", press("space"), ["50"],
+                  [focus_stays_on_calculate])
+        orca.step("typing 12.5 over the current",
+                  then(lambda: app.focus_box(CURRENT_BOX), press("End", "BackSpace", "BackSpace"),
+                       lambda: desk.type("12.5")))
+        orca.step("a click on Рассчитать: 0, 100, 12.5", lambda: app.click(calculate_button),
+                  ["53.125"])
+        orca.step("emptying the minimum, back to Рассчитать",
+                  then(lambda: app.focus_box(MIN_BOX), press("End", "BackSpace"),
+                       press("shift+Tab", "shift+Tab")), [f"{CALCULATE} push button"])
+        # By Space, as a blind user opens it: should a click's press reach Orca 43 only once
+        # the warning box is up, Orca takes the box for presented and says only its button.
+        orca.step("Space on Рассчитать: the empty-field warning", press("space"),
+                  ["alert !", message, f"{WARNING_OK} push button"],
+                  [said_once(message), not_said("notification")])
+        orca.step("Space on ОК", press("space"), [f"{CALCULATE} push button"],
+                  [not_said(message)])
+        orca.step("window title of the main window", press("Insert+KP_Enter"), [MAIN_TITLE],
+                  [not_said(AUTHOR_TITLE)])
+        orca.step("F1", press("F1"), [AUTHOR_TITLE, "Успешной работы!", "Разработчики Тримвеля",
+                                      f"{AUTHOR_OK} push button"])
+        orca.step("window title of the author box", press("Insert+KP_Enter"), [AUTHOR_TITLE],
+                  [not_said(MAIN_TITLE)])
+        orca.step("Space on O`K", press("space"), [f"{CALCULATE} push button"])
+        app.click(app.button(EXIT))
+        expect_clean_exit(app)
+
+        orca.step("start in ru_RU.UTF-8", lambda: start("ru_RU.UTF-8"),
+                  [MAIN_TITLE, f"{MIN_BOX} text"])
+        app = apps[-1]
+        orca.step("typing 0, 100 and 12.5", lambda: fill("0", "100", "12.5"))
+        orca.step("a click on Рассчитать in ru_RU.UTF-8: 0, 100, 12.5",
+                  lambda: app.click(app.button(CALCULATE)), ["53,125"])
+        orca.verdict()
+
+
 SCENARIOS = {
-    "keyboard": keylayouts.scenario_keyboard,
     "calculation": scenario_calculation,
     "warning": scenario_warning,
     "editing-keys": scenario_editing_keys,
@@ -207,11 +373,15 @@ SCENARIOS = {
     "close-box": scenario_close_box,
     "locale": scenario_locale,
     "nothing-written": scenario_nothing_written,
+    "copy-result": scenario_copy_result,
+    "window-frames": scenario_window_frames,
+    "screen-reader": scenario_screen_reader,
+    "keyboard": keylayouts.scenario_keyboard,
 }
 
 
 def _on_alarm(signum, frame):
-    raise Failure(f"the scenario took longer than {SCENARIO_TIMEOUT} s")
+    raise Failure("the scenario ran out of time")
 
 
 def main(argv):
@@ -225,7 +395,7 @@ def main(argv):
     desktop.ensure_dbus_session()
     signal.signal(signal.SIGALRM, _on_alarm)
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(f"FAIL: {name}: terminated"))
-    signal.alarm(SCENARIO_TIMEOUT)
+    signal.alarm(SCENARIO_TIMEOUTS.get(name, SCENARIO_TIMEOUT))
     label = "-".join([name, *args])
     shot = os.path.abspath(f"desktop-{label}-failure.png")
     with contextlib.suppress(FileNotFoundError):

@@ -3,6 +3,7 @@
 #include "ui/form1.h"
 
 #include <QDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,6 +28,7 @@ class AuthorBoxTest : public QObject
     void f1ShowsTheSameBoxAgain();
     void otherKeysOpenNothing();
     void buttonIsTheOnlyFocusStop();
+    void f1DrawsTheKeyboardFocusOnTheButton();
     void mainWindowWorksBesideTheBox();
 
   private:
@@ -194,6 +196,26 @@ void AuthorBoxTest::buttonIsTheOnlyFocusStop()
     QVERIFY(box->isVisible());
     pressKey(box, {Qt::Key_Space, u" "_s});
     QVERIFY(!box->isVisible());
+}
+
+void AuthorBoxTest::f1DrawsTheKeyboardFocusOnTheButton()
+{
+    pressKey(m_form1.get(), f1());
+    QWidget *box = authorBoxes().value(0);
+    QVERIFY(box);
+    verifyShownAndFocused(box);
+    auto *button = box->findChild<QPushButton *>(u"Command1"_s);
+    const QImage afterF1 = button->grab().toImage();
+
+    button->clearFocus();
+    const QImage unfocused = button->grab().toImage();
+    // Tab gives the box's only focus stop the focus back: the frame a keyboard user knows.
+    pressKey(box, {Qt::Key_Tab, u"\t"_s});
+    QCOMPARE(QApplication::focusWidget(), button);
+    const QImage afterTab = button->grab().toImage();
+
+    QVERIFY(afterTab != unfocused);
+    QCOMPARE(afterF1, afterTab);
 }
 
 void AuthorBoxTest::mainWindowWorksBesideTheBox()

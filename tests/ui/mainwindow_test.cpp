@@ -30,6 +30,8 @@ class MainWindowTest : public QObject
     void resizingMovesNothing();
     void captionsAndAccessibleNames_data();
     void captionsAndAccessibleNames();
+    void accessibleRoles_data();
+    void accessibleRoles();
     void inputBoxesAreTheirLabelsBuddies_data();
     void inputBoxesAreTheirLabelsBuddies();
     void windowsUseTheInterfaceFont();
@@ -219,6 +221,44 @@ void MainWindowTest::captionsAndAccessibleNames()
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
     QVERIFY(accessible);
     QCOMPARE(accessible->text(QAccessible::Name), accessibleName);
+}
+
+void MainWindowTest::accessibleRoles_data()
+{
+    QTest::addColumn<QString>("windowName");
+    QTest::addColumn<QString>("controlName");
+    QTest::addColumn<QAccessible::Role>("role");
+
+    // The main window is a frame, whose title a screen reader speaks on request; the author box
+    // an alert, which a screen reader introduces with all its texts, as it does a warning box;
+    // the result line a notification, which it speaks as it appears.
+    const auto row = [](const char *window, const char *name, QAccessible::Role role) {
+        QTest::addRow("%s %s", window, name)
+            << QString::fromLatin1(window) << QString::fromLatin1(name) << role;
+    };
+    row("Form1", "Form1", QAccessible::Window);
+    row("Form1", "Label1", QAccessible::StaticText);
+    row("Form1", "Text1", QAccessible::EditableText);
+    row("Form1", "Command1", QAccessible::Button);
+    row("Form1", "Label4", QAccessible::StaticText);
+    row("Form1", "Label5", QAccessible::Notification);
+    row("Form2", "Form2", QAccessible::AlertMessage);
+    row("Form2", "Label1", QAccessible::StaticText);
+    row("Form2", "Label2", QAccessible::StaticText);
+    row("Form2", "Command1", QAccessible::Button);
+}
+
+void MainWindowTest::accessibleRoles()
+{
+    QFETCH(QString, windowName);
+    QFETCH(QString, controlName);
+    QFETCH(QAccessible::Role, role);
+
+    QWidget *widget = windowOrControl(windowName, controlName);
+    QVERIFY(widget);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), role);
 }
 
 void MainWindowTest::inputBoxesAreTheirLabelsBuddies_data()

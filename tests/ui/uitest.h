@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/accessibility.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMetaType>
@@ -93,11 +95,13 @@ inline void pinTestEnvironment(const char *numericLocale)
     qputenv("LC_NUMERIC", numericLocale);
 }
 
+// The windows are tested with the accessible roles the program gives them.
 #define TRIMVEL_UI_TEST_MAIN_IN_LOCALE(TestClass, numericLocale)                                   \
     int main(int argc, char *argv[])                                                               \
     {                                                                                              \
         pinTestEnvironment(numericLocale);                                                         \
         QApplication app(argc, argv);                                                              \
+        installAccessibleRoles();                                                                  \
         TestClass test;                                                                            \
         return QTest::qExec(&test, argc, argv);                                                    \
     }

@@ -1,0 +1,237 @@
+"""The real Orca screen reader on a private desktop, and what it says, read from its debug log.
+
+Orca speaks through speech-dispatcher and espeak-ng into ALSA's null device, so nothing is heard
+and no sound server is needed. Orca's debug log has a "SPEECH OUTPUT" line for everything it
+says. Orca writes the log through a Python file, which writes to a plain file in chunks of
+several kilobytes. Here the log goes to a pseudo-terminal instead, which Python writes line by
+line, and a thread reads each line as it comes, so a step can wait for its own speech.
+"""
+
+import contextlib
+import os
+import pty
+import re
+import socket
+import threading
+import time
+import tty
+
+from desktop import STEP_TIMEOUT, Failure, wait_for
+
+# Orca's first words once it is listening to the accessibility bus.
+READY = "Screen reader on."
+# How long Orca must stay silent before a step's speech counts as complete.
+QUIET = 1.2
+
+_SPEECH_LINE = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(\{.*\})?\s*$")
+
+# speech-dispatcher's default output tries PulseAudio first, which is not running here, and
+# that can leave Orca hanging after its second sentence: ALSA alone, into the null device.
+SPEECHD_CONF = """\
+AudioOutputMethod "alsa"
+AddModule "espeak-ng" "sd_espeak-ng" "/etc/speech-dispatcher/modules/espeak-ng.conf"
+DefaultModule espeak-ng
+"""
+ASOUNDRC = "pcm.!default { type null }\n"
+
+
+def normalized(utterance):
+    """An utterance without the blank and the full stop that Orca adds for a pause."""
+    text = utterance.strip()
+    return text[:-1] if text.endswith(".") and not text.endswith("..") else text
+
+
+def _phrase_pattern(phrase):
+    # A phrase counts as said when it stands as words of its own: "50" is not said by "150" or
+    # by "50,5".
+    return re.compile(r"(?<![\w.,])" + re.escape(phrase) + r"(?!\w|[.,]\w)")
+
+
+def find_in_order(utterances, phrases):
+    """The phrases that were not said, in order, within the utterances (several phrases may
+    share one utterance)."""
+    text = " | ".join(normalized(u) for u in utterances)
+    position, missing = 0, []
+    for phrase in phrases:
+        match = _phrase_pattern(phrase).search(text, position)
+        if match:
+            position = match.end()
+        else:
+            missing.append(phrase)
+    return missing
+
+
+def count_said(utterances, phrase):
+    pattern = _phrase_pattern(phrase)
+    return sum(len(pattern.findall(normalized(u))) for u in utterances)
+
+
+class Orca:
+    """Orca and its speech-dispatcher on a Desktop, started before the program as on a blind
+    user's desktop; use it as a context manager."""
+
+    def __init__(self, desktop):
+        self.desktop = desktop
+        self._lines = []  # (monotonic time, line) as the log gave them
+        self._lock = threading.Lock()
+        self._pty = None
+        self._proc = None
+        self.steps = []  # (what, utterances, problem or None)
+
+    # --- start and stop ------------------------------------------------------------------
+
+    def __enter__(self):
+        try:
+            self._start()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, exc_type, *exc):
+        if exc_type is not None:
+            # Orca's whole log, for what it made of the events around a failed step.
+            kept = os.path.abspath("desktop-screen-reader-orca-debug.log")
+            with contextlib.suppress(OSError):
+                os.replace(os.path.join(self.desktop.dir, "orca-debug.log"), kept)
+                print(f"Orca's debug log: {kept}", flush=True)
+        self.close()
+
+    def _start(self):
+        desk = self.desktop
+        home = os.path.join(desk.dir, "reader-home")
+        config = os.path.join(home, ".config")
+        speechd_config = os.path.join(config, "speech-dispatcher")
+        prefs = os.path.join(home, ".local/share/orca")
+        for folder in (speechd_config, prefs):
+            os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(home, ".asoundrc"), "w") as f:
+            f.write(ASOUNDRC)
+        with open(os.path.join(speechd_config, "speechd.conf"), "w") as f:
+            f.write(SPEECHD_CONF)
+        env = dict(desk.env, HOME=home, XDG_CONFIG_HOME=config,
+                   XDG_DATA_HOME=os.path.join(home, ".local/share"),
+                   XDG_CACHE_HOME=os.path.join(home, ".cache"))
+
+        # Started here rather than spawned by Orca's speech client, so that it reads this
+        # configuration, writes its log here and ends with the desktop.
+        socket_path = os.path.join(desk.env["XDG_RUNTIME_DIR"], "speech-dispatcher",
+                                   "speechd.sock")
+        os.makedirs(os.path.dirname(socket_path), exist_ok=True)
+        speechd_log = os.path.join(desk.dir, "speechd-log")
+        os.makedirs(speechd_log, exist_ok=True)
+        speechd = desk.spawn(["speech-dispatcher", "--run-single", "--timeout", "0",
+                              "--communication-method", "unix_socket",
+                              "--socket-path", socket_path, "--config-dir", speechd_config,
+                              "--log-dir", speechd_log, "--log-level", "4"],
+                             env=env, log_name="speech-dispatcher.log")
+        wait_for(lambda: self._accepts(socket_path, speechd),
+                 lambda: "speech-dispatcher to listen; its log:\n" + desk.log_tail(
+                     "speech-dispatcher.log"))
+        env["SPEECHD_ADDRESS"] = "unix_socket:" + socket_path
+
+        master, slave = pty.openpty()
+        tty.setraw(slave)  # no line-ending translation
+        self._pty = (master, slave)
+        threading.Thread(target=self._read_log, args=(master,), daemon=True).start()
+        self._proc = desk.spawn(["orca", "--debug-file", os.ttyname(slave), "--disable",
+                                 "braille", "--user-prefs", prefs], env=env,
+                                log_name="orca.log")
+        wait_for(lambda: self._check_alive() or READY in self.said_since(0),
+                 lambda: f"Orca to say {READY!r}; it said {self.said_since(0)}; its output:\n"
+                         + desk.log_tail("orca.log"), timeout=STEP_TIMEOUT * 2)
+
+    @staticmethod
+    def _accepts(path, proc):
+        if proc.poll() is not None:
+            raise Failure(f"speech-dispatcher ended with status {proc.returncode}")
+        with contextlib.closing(socket.socket(socket.AF_UNIX)) as probe:
+            try:
+                probe.connect(path)
+                return True
+            except OSError:
+                return False
+
+    def _check_alive(self):
+        if self._proc.poll() is not None:
+            raise Failure(f"Orca ended with status {self._proc.returncode}; its output:\n"
+                          + self.desktop.log_tail("orca.log"))
+        return False
+
+    def _read_log(self, master):
+        pending = b""
+        with open(os.path.join(self.desktop.dir, "orca-debug.log"), "ab") as copy:
+            while True:
+                try:
+                    chunk = os.read(master, 65536)
+                except OSError:
+                    return
+                if not chunk:
+                    return
+                copy.write(chunk)
+                *lines, pending = (pending + chunk).split(b"\n")
+                now = time.monotonic()
+                with self._lock:
+                    self._lines.extend((now, line.decode(errors="replace")) for line in lines)
+
+    def close(self):
+        if self._proc is not None:
+            self.desktop.stop(self._proc)
+        if self._pty is not None:
+            for fd in self._pty:
+                with contextlib.suppress(OSError):
+                    os.close(fd)
+            self._pty = None
+
+    # --- what Orca says --------------------------------------------------------------------
+
+    def mark(self):
+        with self._lock:
+            return len(self._lines)
+
+    def _speech_since(self, mark):
+        with self._lock:
+            lines = self._lines[mark:]
+        return [(when, m.group(1)) for when, line in lines
+                if (m := _SPEECH_LINE.search(line))]
+
+    def said_since(self, mark):
+        return [utterance for _, utterance in self._speech_since(mark)]
+
+    def step(self, what, action, expected=(), checks=(), timeout=STEP_TIMEOUT):
+        """Does `action` and gathers what Orca says about it: waits until every expected phrase
+        has been said, in order, and then for a pause in speech, so that late speech is not
+        credited to the next step. Each of `checks`, given the utterances, may name a problem.
+        Records the step with its problems; returns its utterances."""
+        mark = self.mark()
+        started = time.monotonic()
+        action()
+        deadline = started + timeout
+        while True:
+            self._check_alive()
+            speech = self._speech_since(mark)
+            utterances = [u for _, u in speech]
+            last = speech[-1][0] if speech else started
+            complete = not find_in_order(utterances, expected)
+            now = time.monotonic()
+            if complete and now - max(last, started) >= QUIET:
+                break
+            if now > deadline:
+                break
+            time.sleep(0.05)
+        missing = find_in_order(utterances, expected)
+        problems = [f"Orca did not say {missing}" if missing else None,
+                    *(check(utterances) for check in checks)]
+        problem = "; ".join(filter(None, problems)) or None
+        self.steps.append((what, utterances, problem))
+        print(f"[{what}] Orca says: {utterances}" + (f"  <-- {problem}" if problem else ""),
+              flush=True)
+        return utterances
+
+    def verdict(self):
+        """Fails with every step whose speech was not as expected."""
+        faults = [f"{what}: {problem}; Orca said {utterances}"
+                  for what, utterances, problem in self.steps if problem]
+        if faults:
+            raise Failure(f"{len(faults)} of {len(self.steps)} steps were not spoken as "
+                          "expected:\n  " + "\n  ".join(faults))
