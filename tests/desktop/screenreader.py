@@ -130,6 +130,17 @@ class Orca:
                      "speech-dispatcher.log"))
         env["SPEECHD_ADDRESS"] = "unix_socket:" + socket_path
 
+        # Orca refuses to start while any other Orca of this user runs, found with pgrep: the
+        # user's own screen reader, or another test's on its own desktop. Each has its own
+        # display and accessibility bus, so this one looks only in its own session.
+        shims = os.path.join(desk.dir, "reader-bin")
+        os.makedirs(shims, exist_ok=True)
+        pgrep = os.path.join(shims, "pgrep")
+        with open(pgrep, "w") as f:
+            f.write('#!/bin/sh\nexec /usr/bin/pgrep --session 0 "$@"\n')
+        os.chmod(pgrep, 0o755)
+        env["PATH"] = shims + os.pathsep + env.get("PATH", "/usr/bin:/bin")
+
         master, slave = pty.openpty()
         tty.setraw(slave)  # no line-ending translation
         self._pty = (master, slave)
