@@ -4,13 +4,17 @@ One Desktop is an Xvfb server with openbox as its window manager and an accessib
 inside the D-Bus session that dbus-run-session gives this process. Keys and clicks are real X
 input events (xdotool, through XTEST); what the windows show is read back over AT-SPI (pyatspi).
 
-Every wait has a timeout, and every process started here is killed when the Desktop closes, when
-a check fails, and, should this process itself be killed, by PR_SET_PDEATHSIG and by a reaper
-process that kills each process group started here.
+Every wait has a timeout. Each process started here runs in a process group of its own, and
+nothing is left behind:
+- when a scenario ends, passing or failing: Desktop.close() stops each group (stop());
+- when this process is killed outright (SIGKILL, a kill by hand): a reaper process that outlives
+  it kills each group it was told of;
+- when a scenario hangs: its own time limit (scenarios.py) fails it before CTest's timeout, so
+  that it ends through Desktop.close() with a screenshot and the program's output; CTest, should
+  it still time out, kills the whole process tree itself.
 """
 
 import contextlib
-import ctypes
 import os
 import select
 import shutil
@@ -41,13 +45,6 @@ POLL_INTERVAL = 0.05
 
 class Failure(Exception):
     """A scenario's check failed; the message says what was expected and what was seen."""
-
-
-def _die_with_parent():
-    # Runs in the child between fork and exec: a helper must not outlive a killed test.
-    libc = ctypes.CDLL("libc.so.6", use_errno=True)
-    PR_SET_PDEATHSIG = 1
-    libc.prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
 
 
 def ensure_dbus_session():
@@ -157,8 +154,7 @@ class Desktop:
         with open(log_path, "ab") as log:
             proc = subprocess.Popen(args, env=env if env is not None else self.env, cwd=cwd,
                                     stdin=subprocess.DEVNULL, stdout=log, stderr=log,
-                                    pass_fds=pass_fds, start_new_session=True,
-                                    preexec_fn=_die_with_parent)
+                                    pass_fds=pass_fds, start_new_session=True)
         proc.log_path = log_path
         self._procs.append(proc)
         self._tell_reaper(str(proc.pid))
@@ -166,7 +162,9 @@ class Desktop:
 
     @staticmethod
     def stop(proc, grace=3.0):
-        """Ends a process and its process group: SIGTERM, then SIGKILL after `grace` seconds."""
+        """Ends a process and its process group: SIGTERM, then SIGKILL after `grace` seconds,
+        then SIGKILL once more for what the group leader left behind when it ended (the
+        accessibility bus's own dbus-daemon outlives its launcher)."""
         for sig, wait in ((signal.SIGTERM, grace), (signal.SIGKILL, 5.0)):
             if proc.poll() is not None:
                 break
@@ -174,7 +172,6 @@ class Desktop:
                 os.killpg(proc.pid, sig)
             with contextlib.suppress(subprocess.TimeoutExpired):
                 proc.wait(wait)
-        # Whatever the group leader left behind (the accessibility bus's own dbus-daemon).
         with contextlib.suppress(ProcessLookupError, PermissionError):
             os.killpg(proc.pid, signal.SIGKILL)
 
@@ -493,7 +490,8 @@ class App:
             return f"(cannot list: {error})"
 
     def find(self, name, role=None, within=None):
-        """The one control with this accessible name (and role name), searched depth first."""
+        """Every control with this accessible name (and role name), depth first; fails when
+        there is none."""
         root = within if within is not None else self.window(MAIN_TITLE)
         matches = [child for child in _descendants(root)
                    if child.name == name and (role is None or child.getRoleName() == role)]

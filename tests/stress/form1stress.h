@@ -3,17 +3,16 @@
 #include "core/calculation.h"
 #include "tests/stress/hangguard.h"
 #include "tests/stress/hostiletext.h"
-#include "tests/stress/warningwatchdog.h"
-#include "tests/ui/uitest.h"
+#include "tests/stress/randomstrokes.h"
+#include "tests/stress/stresslog.h"
+#include "tests/support/modalboxwatch.h"
 
 #include <QElapsedTimer>
-#include <QMap>
 #include <QPointer>
 #include <QString>
 
 #include <array>
 #include <chrono>
-#include <deque>
 #include <functional>
 #include <random>
 
@@ -24,17 +23,20 @@ class QWidget;
 class QWindow;
 
 /// Drives the real main window with seeded random keystrokes, clicks and hostile pastes, and
-/// checks after every step what the window promises: it stays alive, the result label changes
-/// only on a calculation whose outcome is a result and then shows exactly that result, every
-/// warning box carries the outcome's warning, typed characters pass the box's keystroke filter,
-/// and there is never more than one author box. The outcome is computed independently from the
-/// same three box texts.
+/// checks after every step what the window promises: typing changes a box as the typing rules
+/// say, a paste lands whole, the result label changes only on a calculation whose outcome is a
+/// result and then shows exactly that result, every warning box carries the outcome's warning,
+/// and there is never more than one author box. A run of full length must also have reached
+/// every kind of event: results, each warning, the author box, pastes and typing.
 class Form1Stress
 {
   public:
     struct Settings {
+        /// A run this long must reach every kind of event; a shorter replay need not.
+        static constexpr qint64 fullRun = 100'000;
+
         quint64 seed = 0;
-        qint64 events = 100'000;
+        qint64 events = fullRun;
         std::chrono::seconds hangLimit{60};
     };
 
@@ -54,11 +56,6 @@ class Form1Stress
     bool shrinkHugeBoxes();
     bool retypeNumber();
 
-    KeyStroke typedCharacter();
-    KeyStroke editingKey();
-    KeyStroke clipboardKey();
-    KeyStroke functionKeyF1();
-    KeyStroke focusKey();
     void sendStroke(const KeyStroke &stroke);
     void clickAt(QWidget *widget, QPoint position, Qt::KeyboardModifiers modifiers = {});
     void makeMainWindowActive();
@@ -68,25 +65,21 @@ class Form1Stress
                        const std::function<void()> &send);
     bool checkAfter(Calculation calculation, const trimvel::CalculationOutcome &expected);
     bool checkAuthorBox();
-    bool checkAlive();
-    trimvel::CalculationOutcome independentOutcome() const;
     QLineEdit *focusedBox() const;
-    Qt::KeyboardModifiers randomModifiers();
 
-    bool fail(const QString &why);
     void note(const QString &what);
-    QString describe(const KeyStroke &stroke) const;
-    void printSummary() const;
+    bool fail(const QString &why);
 
     quint64 below(quint64 bound) { return m_random() % bound; }
 
     QWidget &m_form1;
-    QPointer<QWidget> m_form1Guard;
     const Settings m_settings;
     std::mt19937_64 m_random;
     HostileText m_hostile;
-    WarningWatchdog m_watchdog;
+    RandomStrokes m_strokes;
+    ModalBoxWatch m_boxWatch;
     HangGuard m_hangGuard;
+    StressLog m_log;
     QElapsedTimer m_clock;
 
     std::array<QLineEdit *, 3> m_boxes{};
@@ -100,24 +93,11 @@ class Form1Stress
     QString m_shownResult;
     QPointer<QWidget> m_authorBox;
     bool m_authorBoxSeen = false;
+    bool m_authorBoxWasVisible = false;
     bool m_calculateNext = false;
     std::array<qint64, 3> m_hugeSince{-1, -1, -1};
     std::array<qint64, 3> m_hugeFor{};
 
     qint64 m_event = 0;
     qint64 m_nextPaste = 0;
-    std::deque<QString> m_recent;
-    QString m_current;
-
-    struct Counts {
-        qint64 pastes = 0;
-        qint64 megabytePastes = 0;
-        qint64 shrinks = 0;
-        qint64 calculateClicks = 0;
-        qint64 results = 0;
-        qint64 f1 = 0;
-        qint64 filteredKeys = 0;
-        qsizetype longestText = 0;
-        QMap<QString, qint64> warnings;
-    } m_counts;
 };

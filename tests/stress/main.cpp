@@ -2,7 +2,7 @@
 // offscreen platform. TRIMVEL_STRESS_SEED replays a run, TRIMVEL_STRESS_EVENTS sets its length,
 // TRIMVEL_STRESS_HANG_SECONDS how long one step may take before the run counts as hung.
 #include "tests/stress/form1stress.h"
-#include "tests/ui/uitest.h"
+#include "tests/support/uitest.h"
 #include "ui/form1.h"
 #include "ui/qttranslation.h"
 

@@ -1,5 +1,5 @@
-#include "tests/ui/modalboxwatch.h"
-#include "tests/ui/uitest.h"
+#include "tests/support/modalboxwatch.h"
+#include "tests/support/uitest.h"
 #include "ui/form1.h"
 
 #include <QLabel>

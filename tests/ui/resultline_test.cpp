@@ -1,4 +1,4 @@
-#include "tests/ui/uitest.h"
+#include "tests/support/uitest.h"
 #include "ui/form1.h"
 #include "ui/qttranslation.h"
 

@@ -1,6 +1,6 @@
 // The window icon comes from resources built into the program: a size missing from them, or a
 // conversion that loses the alpha channel, would leave window managers a blank or boxed icon.
-#include "tests/ui/uitest.h"
+#include "tests/support/uitest.h"
 #include "ui/windowicon.h"
 
 #include <QIcon>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QMessageBox>
 #include <QObject>
@@ -18,10 +19,10 @@ struct SeenBox {
     Qt::WindowModality modality = Qt::NonModal;
 };
 
-/// Watches for message boxes while a test clicks: each box that opens is recorded and closed
-/// through its first button, so a test reads the real box instead of hanging on it. A box that
-/// will not close is forced shut and reported as stuck, and a box shown without being modal is
-/// picked up by takeSeen().
+/// Closes every message box on the turn of the event loop after it shows, in whichever loop
+/// runs (the nested loop of a modal box included), through its first button as a user would,
+/// and keeps what each box said: a test reads the real box instead of hanging on it. A box
+/// still shown a second after its button was clicked is forced shut and reported as stuck.
 class ModalBoxWatch : public QObject
 {
   public:
@@ -31,20 +32,19 @@ class ModalBoxWatch : public QObject
     /// Runs while each box is open, before the watch closes it.
     void setWhileOpen(std::function<void()> whileOpen) { m_whileOpen = std::move(whileOpen); }
 
-    /// Every box seen so far, including any still shown, which is closed now.
+    /// Every box seen since the last call, oldest first; a box still shown is closed now.
     QList<SeenBox> takeSeen();
 
     /// Whether a box stayed open after its button was clicked.
     bool sawStuckBox() const { return m_stuck; }
 
   private:
-    void poll();
-    void record(QMessageBox *box);
+    void sweep();
 
     QTimer m_timer;
     QList<SeenBox> m_seen;
     QPointer<QMessageBox> m_closing;
-    int m_pollsSinceClose = 0;
+    QElapsedTimer m_sinceClick;
     bool m_stuck = false;
     std::function<void()> m_whileOpen;
 };
