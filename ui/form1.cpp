@@ -42,7 +42,8 @@ Form1::Form1(QWidget *parent) : QWidget(parent)
     setFont(interfaceFont());
     resize(twipsSize(6684, 4116));
 
-    // Created in tab order, which is also the order of the focus stops.
+    // Created in the order of the control table. The focus stops are stated below rather than
+    // left to the order of creation.
     auto *label1 = placeLabel(this, u"Label1"_s, u"Минимальное измеряемое значение"_s,
                               twipsRect(240, 240, 4092, 252));
     m_text1 = placeInputBox(this, u"Text1"_s, trimvel::SignedNumericKeyFilter,
@@ -61,7 +62,7 @@ Form1::Form1(QWidget *parent) : QWidget(parent)
     m_label5 = new ResultLabel(this);
     placeLabel(m_label5, u"Label5"_s, QString(), twipsRect(5160, 2640, 1092, 252));
     // Its name is its caption, the result, as for every label; the description says what the
-    // number is, so a screen reader announces "50, Измеряемый параметр".
+    // number is, and a screen reader speaks it after the result.
     m_label5->setAccessibleDescription(u"Измеряемый параметр"_s);
     auto *command2 = placeButton(this, u"Command2"_s, u"Exit"_s, twipsRect(2760, 3120, 972, 348));
     placeLabel(this, u"Label6"_s, u"© Тримвель, 2026"_s, twipsRect(2040, 3720, 2412, 252));
@@ -81,7 +82,8 @@ Form1::Form1(QWidget *parent) : QWidget(parent)
         child->installEventFilter(this);
 }
 
-// The author box is destroyed here, with the main window, at the end of the program.
+// Defined here, not in the header, because the header knows Form2 only by name and
+// std::unique_ptr must see the whole class to destroy the author box.
 Form1::~Form1() = default;
 
 bool Form1::eventFilter(QObject *watched, QEvent *event)
