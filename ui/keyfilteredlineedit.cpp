@@ -27,21 +27,11 @@ bool typesNoCharacter(const QKeyEvent &event)
            event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab;
 }
 
-// Alt is a chord key; AltGr (ISO Level 3), which Qt reports as a group switch, is not: it is
-// how German and many other layouts type characters.
-bool isChord(const QKeyEvent &event)
+// Qt names Ctrl+H's key by its Latin letter whenever one of the user's layouts has one there
+// (US, or the Russian group of US and Russian); a layout with no Latin letters at all (Russian
+// alone) leaves the key its own letter, and then the key in H's place is the one.
+bool isKeyH(const QKeyEvent &event)
 {
-    return (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != 0;
-}
-
-// Ctrl+H types Backspace. Qt names the key by its Latin letter whenever one of the user's
-// layouts has one there (US, or the Russian group of US and Russian); a layout with no Latin
-// letters at all (Russian alone) leaves the key its own letter, and then the key in H's place
-// is the one.
-bool isControlH(const QKeyEvent &event)
-{
-    if ((event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != Qt::ControlModifier)
-        return false;
     if (event.key() == Qt::Key_H)
         return true;
     const bool latinLetter = event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z;
@@ -62,21 +52,22 @@ KeyFilteredLineEdit::KeyFilteredLineEdit(KeyFilter filter, QWidget *parent)
 
 void KeyFilteredLineEdit::keyPressEvent(QKeyEvent *event)
 {
+    // Alt is a chord key; AltGr (ISO Level 3), which Qt reports as a group switch, is not: it is
+    // how German and many other layouts type characters.
+    const Qt::KeyboardModifiers chord =
+        event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
     // The Backspace key itself edits with any modifier, as Delete does: Ctrl+Backspace deletes
     // a word.
-    if (typesNoCharacter(*event) || (isChord(*event) && event->key() == Qt::Key_Backspace)) {
+    if (typesNoCharacter(*event) || (chord && event->key() == Qt::Key_Backspace)) {
         QLineEdit::keyPressEvent(event);
         return;
     }
-    if (isChord(*event)) {
-        // A chord with Ctrl or Alt types nothing, whatever character the layout attaches to
-        // it; Ctrl+H is the one that types a character, Backspace.
-        if (isControlH(*event))
-            typeFiltered(QString(QChar(backspaceCode)));
-        event->accept();
-        return;
-    }
-    const QString typed = event->text();
+    QString typed = event->text();
+    // A chord types nothing, whatever character the layout attaches to it; Ctrl+H is the one
+    // that types a character, Backspace.
+    if (chord)
+        typed = chord == Qt::ControlModifier && isKeyH(*event) ? QString(QChar(backspaceCode))
+                                                               : QString();
     const char16_t code = typed.size() == 1 ? typed.front().unicode() : 0;
     // QLineEdit deletes only for the Backspace key itself, not for another key typing code 8.
     const bool backspaceByOtherKey = code == backspaceCode && event->key() != Qt::Key_Backspace;

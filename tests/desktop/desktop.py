@@ -376,6 +376,10 @@ class Desktop:
                   "mousemove", "--sync", str((x1 + x2) // 2), str((y1 + y2) // 2),
                   "mousemove", "--sync", str(x2), str(y2), "mouseup", "1"])
 
+    def selection(self, name="clipboard"):
+        """What an X selection ("clipboard", "primary") holds, read as a pasting program does."""
+        return self.run(["xclip", "-out", "-selection", name], check=False)
+
     def screenshot(self, path, window=None, frame=False):
         """Saves the whole screen, or one X window (an id as text), as a PNG; `frame` takes in
         the window manager's frame around the window."""

@@ -29,10 +29,10 @@ _GROUP_SHIFT = 13      # the active layout group, under XKB
 class Keyboard:
     """The X server's keyboard, pressed key by key."""
 
-    def __init__(self, desktop):
+    def __init__(self, desk):
         from Xlib import display
-        self.desktop = desktop
-        self._display = display.Display(desktop.display)
+        self.desk = desk
+        self._display = display.Display(desk.display)
         self._root = self._display.screen().root
 
     def close(self):
@@ -41,7 +41,7 @@ class Keyboard:
     def set_layout(self, layouts, options=()):
         """Sets the keyboard layouts ("us,ru") and options as a user's setxkbmap does; the first
         group is active afterwards."""
-        self.desktop.run(["setxkbmap", "-layout", layouts, "-option", "",
+        self.desk.run(["setxkbmap", "-layout", layouts, "-option", "",
                           *[arg for option in options for arg in ("-option", option)]])
         # Locks outlive a new keymap; a layout starts from a keyboard with NumLock off.
         self.set_num_lock(False)
@@ -67,15 +67,14 @@ class Keyboard:
     def set_num_lock(self, on):
         if self.num_lock() != on:
             self.press("Num_Lock")
-        self._wait(lambda: self.num_lock() == on, f"NumLock {'on' if on else 'off'}")
+        desktop.wait_for(lambda: self.num_lock() == on, f"NumLock {'on' if on else 'off'}",
+                         timeout=5)
 
     def group(self):
         """The active layout group: 0 for the first layout of set_layout, 1 for the second."""
         return (self._state() >> _GROUP_SHIFT) & 3
 
     def wait_group(self, group):
-        self._wait(lambda: self.group() == group, f"layout group {group + 1} to be active")
+        desktop.wait_for(lambda: self.group() == group,
+                         f"layout group {group + 1} to be active", timeout=5)
 
-    @staticmethod
-    def _wait(condition, what):
-        desktop.wait_for(condition, what, timeout=5)

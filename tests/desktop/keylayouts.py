@@ -124,16 +124,14 @@ class Clipboard:
         self._owner = None
         self.restore()
 
-    def read(self):
-        return self.desk.run(["xclip", "-selection", "clipboard", "-o"], check=False)
-
     def restore(self):
         """Puts the marker back, should the program have taken the clipboard over."""
         if self._owner is not None:
             self.desk.stop(self._owner)
         self._owner = self.desk.spawn(["xclip", "-selection", "clipboard", "-quiet", "-i",
                                        self._path], log_name="xclip.log")
-        desktop.wait_for(lambda: self.read() == self.text, "the clipboard to hold the marker")
+        desktop.wait_for(lambda: self.desk.selection() == self.text,
+                         "the clipboard to hold the marker")
 
 
 def _settled_text(app, box, settle=0.2):
@@ -207,7 +205,7 @@ def _run_row(app, keyboard, clipboard, row, failures):
         failures.append(f"{row.what}: a warning box opened, so a key calculated")
         app.click(app.button(WARNING_OK, window_title=WARNING_TITLE))
         app.wait_no_window(WARNING_TITLE)
-    held = clipboard.read()
+    held = app.desktop.selection()
     if held != clipboard.text:
         failures.append(f"{row.what}: the clipboard holds {held!r} afterwards")
         clipboard.restore()

@@ -148,18 +148,20 @@ def scenario_close_box(desk, program):
 LOCALE_SEPARATORS = {"C.UTF-8": ".", "ru_RU.UTF-8": ",", "de_DE.UTF-8": ","}
 
 
-def _generated_locales():
+def _require_locale(name):
+    """Fails unless the C library locale is generated here, so that the program really runs
+    under it rather than falling back to C."""
     out = subprocess.run(["locale", "-a"], capture_output=True, text=True, timeout=10).stdout
-    return {name.lower().replace("-", "") for name in out.split()}
+    if name.lower().replace("-", "") not in {n.lower().replace("-", "") for n in out.split()}:
+        raise Failure(f"the C library locale {name} is not generated on this machine; "
+                      "scripts/install-deps test generates it")
 
 
 def scenario_locale(desk, program, name):
     """Under a real C library locale the inputs are still read with "." and the result is
     written with the locale's separator."""
     separator = LOCALE_SEPARATORS[name]
-    if name.lower().replace("-", "") not in _generated_locales():
-        raise Failure(f"the C library locale {name} is not generated on this machine; "
-                      "scripts/install-deps test generates it")
+    _require_locale(name)
     app = desk.start(program, env={"LANG": name, "LC_ALL": name})
     calculate(app, "0", "100", "12.5")
     app.expect(app.result, f"53{separator}125", f"the result line under {name}")
@@ -210,15 +212,13 @@ def scenario_copy_result(desk, program):
     desktop.wait_for(lambda: "focused" in desktop.states(calculate_button),
                      f"the focus on {CALCULATE!r} after its click")
 
-    def selection(name):
-        return desk.run(["xclip", "-out", "-selection", name], check=False)
-
     line = app.result_line()
     box = desktop.extents(line)
     middle = box.y + box.height // 2
     desk.drag((box.x + 1, middle), (box.x + box.width - 1, middle))
-    app.expect(lambda: selection("primary"), "50", "the X primary selection after selecting")
-    if selection("clipboard") == "50":
+    app.expect(lambda: desk.selection("primary"), "50",
+               "the X primary selection after selecting")
+    if desk.selection("clipboard") == "50":
         raise Failure("the clipboard held the result before anything was copied")
 
     # Qt keeps popup menus out of the accessibility tree: the menu is seen as a new X window
@@ -229,7 +229,7 @@ def scenario_copy_result(desk, program):
     desktop.wait_for(lambda: app.visible_x_windows() - windows,
                      "the context menu of the result line to open")
     desk.type("к")
-    app.expect(lambda: selection("clipboard"), "50", "the clipboard after Копировать")
+    app.expect(lambda: desk.selection("clipboard"), "50", "the clipboard after Копировать")
     desktop.wait_for(lambda: not app.visible_x_windows() - windows, "the context menu to close")
 
     line_states = desktop.states(app.result_line())
@@ -274,9 +274,7 @@ def scenario_screen_reader(desk, program):
     round, a result by Space and by a click, in C and in ru_RU.UTF-8, a warning said once, the
     author box with its texts, and each window's title by Orca's own command (Insert+KP_Enter).
     """
-    if "ru_ru.utf8" not in _generated_locales():
-        raise Failure("the C library locale ru_RU.UTF-8 is not generated on this machine; "
-                      "scripts/install-deps test generates it")
+    _require_locale("ru_RU.UTF-8")
     message = "Пустое поле ввода!"
     with screenreader.Orca(desk) as orca:
         apps = []

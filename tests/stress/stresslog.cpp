@@ -5,6 +5,7 @@
 #include <QKeySequence>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -35,19 +36,16 @@ QString quoted(const QString &text, qsizetype limit)
 
 QString describe(const KeyStroke &stroke)
 {
+    static const std::pair<Qt::KeyboardModifier, const char *> names[] = {
+        {Qt::ShiftModifier, "Shift"},       {Qt::ControlModifier, "Ctrl"},
+        {Qt::AltModifier, "Alt"},           {Qt::MetaModifier, "Meta"},
+        {Qt::GroupSwitchModifier, "AltGr"}, {Qt::KeypadModifier, "Keypad"},
+    };
     QStringList parts;
-    if (stroke.modifiers & Qt::ShiftModifier)
-        parts << QStringLiteral("Shift");
-    if (stroke.modifiers & Qt::ControlModifier)
-        parts << QStringLiteral("Ctrl");
-    if (stroke.modifiers & Qt::AltModifier)
-        parts << QStringLiteral("Alt");
-    if (stroke.modifiers & Qt::MetaModifier)
-        parts << QStringLiteral("Meta");
-    if (stroke.modifiers & Qt::GroupSwitchModifier)
-        parts << QStringLiteral("AltGr");
-    if (stroke.modifiers & Qt::KeypadModifier)
-        parts << QStringLiteral("Keypad");
+    for (const auto &[modifier, name] : names) {
+        if (stroke.modifiers & modifier)
+            parts << QString::fromLatin1(name);
+    }
     const QString name = stroke.key == Qt::Key_unknown
                              ? QStringLiteral("(no key code)")
                              : QKeySequence(stroke.key).toString(QKeySequence::PortableText);
