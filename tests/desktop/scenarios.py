@@ -222,13 +222,17 @@ def scenario_copy_result(desk, program):
         raise Failure("the clipboard held the result before anything was copied")
 
     # Qt keeps popup menus out of the accessibility tree: the menu is seen as a new X window
-    # of the program, and its entry is chosen by its Russian mnemonic, К for "&Копировать",
-    # which an English "&Copy" would not answer.
+    # of the program, and "Копировать", its first entry, is clicked where it stands. (Typing
+    # its mnemonic К would make xdotool remap a key for the moment, which a busy program may
+    # read after the map is back; the entries' Russian words are the widget test's to check.)
     windows = app.visible_x_windows()
     desk.click_at(box.x + box.width // 2, middle, button=3)
-    desktop.wait_for(lambda: app.visible_x_windows() - windows,
-                     "the context menu of the result line to open")
-    desk.type("к")
+    menu = desktop.wait_for(lambda: app.visible_x_windows() - windows,
+                            "the context menu of the result line to open").pop()
+    place = dict(line.split("=", 1) for line in desk.run(
+        ["xdotool", "getwindowgeometry", "--shell", menu]).split())
+    desk.click_at(int(place["X"]) + int(place["WIDTH"]) // 2,
+                  int(place["Y"]) + int(place["HEIGHT"]) // 4)
     app.expect(lambda: desk.selection("clipboard"), "50", "the clipboard after Копировать")
     desktop.wait_for(lambda: not app.visible_x_windows() - windows, "the context menu to close")
 
