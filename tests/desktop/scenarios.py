@@ -203,8 +203,9 @@ def scenario_nothing_written(desk, program):
 
 
 def scenario_copy_result(desk, program):
-    """The mouse selects the result into the X primary selection and the result line's Russian
-    context menu copies it to the clipboard, while the focus stays where it was."""
+    """The mouse selects the result into the X primary selection, the result line's context
+    menu copies it to the clipboard or selects it all into the primary selection, and the focus
+    stays where it was."""
     app = desk.start(program)
     calculate(app, "0", "100", "12")
     app.expect(app.result, "50", "the result line")
@@ -222,25 +223,46 @@ def scenario_copy_result(desk, program):
         raise Failure("the clipboard held the result before anything was copied")
 
     # Qt keeps popup menus out of the accessibility tree: the menu is seen as a new X window
-    # of the program, and "Копировать", its first entry, is clicked where it stands. (Typing
-    # its mnemonic К would make xdotool remap a key for the moment, which a busy program may
-    # read after the map is back; the entries' Russian words are the widget test's to check.)
-    windows = app.visible_x_windows()
-    desk.click_at(box.x + box.width // 2, middle, button=3)
-    menu = desktop.wait_for(lambda: app.visible_x_windows() - windows,
-                            "the context menu of the result line to open").pop()
-    place = dict(line.split("=", 1) for line in desk.run(
-        ["xdotool", "getwindowgeometry", "--shell", menu]).split())
-    desk.click_at(int(place["X"]) + int(place["WIDTH"]) // 2,
-                  int(place["Y"]) + int(place["HEIGHT"]) // 4)
+    # of the program, and an entry is clicked where it stands: "Копировать" in its upper half,
+    # "Выделить всё" in its lower. (Typing an entry's mnemonic would make xdotool remap a key
+    # for the moment, which a busy program may read after the map is back; the entries' Russian
+    # words and their states are the widget test's to check.)
+    def choose_from_menu(entry, height_fraction):
+        windows = app.visible_x_windows()
+        line_box = desktop.extents(app.result_line())
+        desk.click_at(line_box.x + line_box.width // 2, line_box.y + line_box.height // 2,
+                      button=3)
+        menu = desktop.wait_for(lambda: app.visible_x_windows() - windows,
+                                "the context menu of the result line to open").pop()
+        place = dict(line.split("=", 1) for line in desk.run(
+            ["xdotool", "getwindowgeometry", "--shell", menu]).split())
+        desk.click_at(int(place["X"]) + int(place["WIDTH"]) // 2,
+                      int(place["Y"]) + int(int(place["HEIGHT"]) * height_fraction))
+        desktop.wait_for(lambda: not app.visible_x_windows() - windows,
+                         f"the context menu to close after {entry}")
+
+    choose_from_menu("Копировать", 1 / 4)
     app.expect(lambda: desk.selection("clipboard"), "50", "the clipboard after Копировать")
-    desktop.wait_for(lambda: not app.visible_x_windows() - windows, "the context menu to close")
 
     line_states = desktop.states(app.result_line())
     if line_states & {"focusable", "focused"}:
         raise Failure(f"the result line took part in the focus: {sorted(line_states)}")
     desktop.wait_for(lambda: "focused" in desktop.states(app.button(CALCULATE)),
                      f"the focus back on {CALCULATE!r} after the copy")
+
+    # "Выделить всё" selects a new result as a drag across it would, for a middle-click paste,
+    # and copies nothing.
+    app.focus_box(CURRENT_BOX)
+    desk.key("Home", "shift+End")
+    desk.type("16")
+    app.expect(lambda: app.box_text(CURRENT_BOX), "16", "the current box, typed over")
+    app.click(app.button(CALCULATE))
+    app.expect(app.result, "75", "the result line")
+    choose_from_menu("Выделить всё", 3 / 4)
+    app.expect(lambda: desk.selection("primary"), "75",
+               "the X primary selection after Выделить всё")
+    if desk.selection("clipboard") != "50":
+        raise Failure(f"Выделить всё changed the clipboard to {desk.selection('clipboard')!r}")
 
 
 def scenario_window_frames(desk, program):
