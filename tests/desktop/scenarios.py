@@ -17,7 +17,7 @@ import desktop  # noqa: E402
 import keylayouts  # noqa: E402
 import screenreader  # noqa: E402
 from desktop import (AUTHOR_OK, AUTHOR_TITLE, CALCULATE, CURRENT_BOX, EXIT, MAIN_TITLE,  # noqa: E402
-                     MAX_BOX, MIN_BOX, WARNING_OK, WARNING_TITLE, Failure)
+                     MAX_BOX, MIN_BOX, STEP_TIMEOUT, WARNING_OK, WARNING_TITLE, Failure)
 
 # The whole scenario, setup included; each step has its own shorter timeout as well.
 SCENARIO_TIMEOUT = 120
@@ -267,7 +267,8 @@ def scenario_copy_result(desk, program):
 
 def scenario_window_frames(desk, program):
     """Both windows stay ordinary windows to the window manager: of the normal type, framed,
-    with minimize, maximize and close offered, whatever their roles on the accessibility bus."""
+    with minimize, maximize and close offered, whatever their roles on the accessibility bus,
+    and with the program's icon."""
     app = desk.start(program)
     desk.key("F1")
     app.window(AUTHOR_TITLE)
@@ -292,6 +293,59 @@ def scenario_window_frames(desk, program):
         missing = wanted_actions - set(read("_NET_WM_ALLOWED_ACTIONS"))
         if missing:
             raise Failure(f"openbox does not offer {sorted(missing)} for the window {title!r}")
+        _expect_program_icon(desk, window, title)
+
+
+def _window_icons(desk, window):
+    """The icons a window manager draws for a window, as it reads them off _NET_WM_ICON: a list
+    of ((width, height), ARGB pixels row by row)."""
+    from Xlib import Xatom, display
+    server = display.Display(desk.display)
+    try:
+        prop = server.create_resource_object("window", int(window, 0)).get_full_property(
+            server.intern_atom("_NET_WM_ICON"), Xatom.CARDINAL)
+    finally:
+        server.close()
+    data, icons = list(prop.value) if prop else [], []
+    while len(data) >= 2:
+        (width, height), data = data[:2], data[2:]
+        icons.append(((width, height), data[:width * height]))
+        data = data[width * height:]
+    return icons
+
+
+# The program's icon as drawn for each size, the pictures its window icon is built from.
+ICON_PICTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                             "packaging", "icons", "png")
+
+
+def _premultiplied(argb):
+    alpha = argb >> 24
+    return (alpha, *(((argb >> shift) & 0xFF) * alpha // 255 for shift in (16, 8, 0)))
+
+
+def _expect_program_icon(desk, window, title):
+    """The window carries the program's icon: each size in _NET_WM_ICON is the program's picture
+    of that size (Qt stores the colours premultiplied by alpha, which may move a colour of a
+    half-transparent pixel by one step)."""
+    icons = _window_icons(desk, window)
+    if not icons:
+        raise Failure(f"the window {title!r} has no icon (_NET_WM_ICON) for the window manager")
+    for (width, height), pixels in icons:
+        picture = os.path.join(ICON_PICTURES, f"trimvel-{width}.png")
+        if width != height or not os.path.exists(picture):
+            raise Failure(f"the window {title!r} has a {width}x{height} icon, "
+                          "a size the program draws none in")
+        raw = subprocess.run(["convert", picture, "-depth", "8", "rgba:-"], check=True,
+                             capture_output=True, timeout=STEP_TIMEOUT).stdout
+        drawn = [(a << 24) | (r << 16) | (g << 8) | b
+                 for r, g, b, a in zip(raw[0::4], raw[1::4], raw[2::4], raw[3::4])]
+        differing = sum(1 for shown, own in zip(pixels, drawn)
+                        if any(abs(x - y) > 1 for x, y in
+                               zip(_premultiplied(shown), _premultiplied(own))))
+        if len(pixels) != len(drawn) or differing:
+            raise Failure(f"the {width}x{height} icon of the window {title!r} is not the "
+                          f"program's: {differing} of {len(drawn)} pixels differ")
 
 
 def scenario_screen_reader(desk, program):
