@@ -348,6 +348,20 @@ def _expect_program_icon(desk, window, title):
                           f"program's: {differing} of {len(drawn)} pixels differ")
 
 
+def scenario_accessible_roles(desk, program):
+    """The roles a screen reader goes by, as the program itself gives them: the main window a
+    frame, the result line a notification and the author box an alert."""
+    app = desk.start(program)
+    roles = {"the main window": app.window(MAIN_TITLE).getRoleName(),
+             "the result line": app.result_line().getRoleName()}
+    desk.key("F1")
+    roles["the author box"] = app.window(AUTHOR_TITLE).getRoleName()
+    expected = {"the main window": "frame", "the result line": "notification",
+                "the author box": "alert"}
+    if roles != expected:
+        raise Failure(f"the roles on the accessibility bus are {roles}, expected {expected}")
+
+
 def scenario_screen_reader(desk, program):
     """Orca, started before the program as a blind user's desktop starts it, switches Qt's
     accessibility on; what it says at each step is read from its debug log. The start, a Tab
@@ -453,6 +467,7 @@ SCENARIOS = {
     "nothing-written": scenario_nothing_written,
     "copy-result": scenario_copy_result,
     "window-frames": scenario_window_frames,
+    "accessible-roles": scenario_accessible_roles,
     "screen-reader": scenario_screen_reader,
     "keyboard": keylayouts.scenario_keyboard,
 }
