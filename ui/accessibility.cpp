@@ -22,13 +22,6 @@ class ResultAccessible : public QAccessibleWidget
             return static_cast<const QLabel *>(widget())->text();
         return QAccessibleWidget::text(t);
     }
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.readOnly = true;
-        return s;
-    }
 };
 
 // A plain top-level widget reaches the accessibility bus as a "filler", which Orca 43 takes for
