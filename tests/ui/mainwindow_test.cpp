@@ -1,5 +1,6 @@
 #include "tests/support/modalboxwatch.h"
 #include "tests/support/uitest.h"
+#include "ui/accessibility.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
 
@@ -21,7 +22,7 @@ class MainWindowTest : public QObject
     Q_OBJECT
 
   private slots:
-    void initTestCase() { ignoreOffscreenPlatformNotices(); }
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -100,6 +101,14 @@ void verifyWarningBox(const QList<SeenBox> &seen, const QString &message)
 }
 
 } // namespace
+
+void MainWindowTest::initTestCase()
+{
+    ignoreOffscreenPlatformNotices();
+    // The roles themselves are checked here; that the program's main installs them is the
+    // desktop scenario's to show, on the real accessibility bus.
+    installAccessibleRoles();
+}
 
 void MainWindowTest::init()
 {
