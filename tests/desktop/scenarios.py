@@ -326,8 +326,8 @@ def _premultiplied(argb):
 
 def _expect_program_icon(desk, window, title):
     """The window carries the program's icon: each size in _NET_WM_ICON is the program's picture
-    of that size (Qt stores the colours premultiplied by alpha, which may move a colour of a
-    half-transparent pixel by one step)."""
+    of that size. Qt carries the picture premultiplied by alpha on the way, which may move a
+    colour of a half-transparent pixel by one step, so colours are compared premultiplied."""
     icons = _window_icons(desk, window)
     if not icons:
         raise Failure(f"the window {title!r} has no icon (_NET_WM_ICON) for the window manager")
@@ -335,7 +335,7 @@ def _expect_program_icon(desk, window, title):
         picture = os.path.join(ICON_PICTURES, f"trimvel-{width}.png")
         if width != height or not os.path.exists(picture):
             raise Failure(f"the window {title!r} has a {width}x{height} icon, "
-                          "a size the program draws none in")
+                          "a size the program has no picture for")
         raw = subprocess.run(["convert", picture, "-depth", "8", "rgba:-"], check=True,
                              capture_output=True, timeout=STEP_TIMEOUT).stdout
         drawn = [(a << 24) | (r << 16) | (g << 8) | b
