@@ -238,9 +238,9 @@ void MainWindowTest::accessibleRoles_data()
     QTest::addColumn<QString>("controlName");
     QTest::addColumn<QAccessible::Role>("role");
 
-    // The main window is a frame, whose title a screen reader speaks on request; the author box
-    // an alert, which a screen reader introduces with all its texts, as it does a warning box;
-    // the result line a notification, which it speaks as it appears.
+    // The main window is a window (a frame on AT-SPI), whose title a screen reader speaks on
+    // request; the author box an alert, which a screen reader introduces with all its texts, as
+    // it does a warning box; the result line a notification, which it speaks as it appears.
     const auto row = [](const char *window, const char *name, QAccessible::Role role) {
         QTest::addRow("%s %s", window, name)
             << QString::fromLatin1(window) << QString::fromLatin1(name) << role;
