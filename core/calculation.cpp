@@ -10,7 +10,8 @@ namespace {
 
 constexpr double lowerCurrentBound = 4.0;  // mA, stands for the minimum
 constexpr double upperCurrentBound = 20.0; // mA, stands for the maximum
-// Kept as its own constant, not computed as 20 - 4: the divisor is part of the agreed formula.
+// The 16 mA the loop's current spans, written as the divisor it is in
+// value = min + (max - min) * ((current - 4) / 16) rather than computed from the two bounds.
 constexpr double currentSpan = 16.0;
 
 CalculationOutcome warning(std::string_view message)

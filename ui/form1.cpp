@@ -42,7 +42,7 @@ Form1::Form1(QWidget *parent) : QWidget(parent)
     setFont(interfaceFont());
     resize(twipsSize(6684, 4116));
 
-    // Created in the order of the control table. The focus stops are stated below rather than
+    // Created in tab index order, Label1 to Label6. The focus stops are stated below rather than
     // left to the order of creation.
     auto *label1 = placeLabel(this, u"Label1"_s, u"Минимальное измеряемое значение"_s,
                               twipsRect(240, 240, 4092, 252));

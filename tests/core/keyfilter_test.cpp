@@ -10,7 +10,7 @@ namespace {
 using trimvel::NumericKeyFilter;
 using trimvel::SignedNumericKeyFilter;
 
-// What a box inserts for a typed code, written out from the agreed table rather than the code:
+// What a box inserts for a typed code, written out from the typing rules rather than the code:
 // digits, "." and Backspace pass, "," becomes ".", "-" passes only where signed, all else drops.
 char16_t expectedInsert(char16_t code, bool signedBox)
 {

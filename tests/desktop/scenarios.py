@@ -17,7 +17,7 @@ import desktop  # noqa: E402
 import keylayouts  # noqa: E402
 import screenreader  # noqa: E402
 from desktop import (AUTHOR_OK, AUTHOR_TITLE, CALCULATE, CURRENT_BOX, EXIT, MAIN_TITLE,  # noqa: E402
-                     MAX_BOX, MIN_BOX, WARNING_OK, WARNING_TITLE, Failure)
+                     MAX_BOX, MIN_BOX, STEP_TIMEOUT, WARNING_OK, WARNING_TITLE, Failure)
 
 # The whole scenario, setup included; each step has its own shorter timeout as well.
 SCENARIO_TIMEOUT = 120
@@ -203,8 +203,9 @@ def scenario_nothing_written(desk, program):
 
 
 def scenario_copy_result(desk, program):
-    """The mouse selects the result into the X primary selection and the result line's Russian
-    context menu copies it to the clipboard, while the focus stays where it was."""
+    """The mouse selects the result into the X primary selection, the result line's context
+    menu copies it to the clipboard or selects it all into the primary selection, and the focus
+    stays where it was."""
     app = desk.start(program)
     calculate(app, "0", "100", "12")
     app.expect(app.result, "50", "the result line")
@@ -222,19 +223,26 @@ def scenario_copy_result(desk, program):
         raise Failure("the clipboard held the result before anything was copied")
 
     # Qt keeps popup menus out of the accessibility tree: the menu is seen as a new X window
-    # of the program, and "Копировать", its first entry, is clicked where it stands. (Typing
-    # its mnemonic К would make xdotool remap a key for the moment, which a busy program may
-    # read after the map is back; the entries' Russian words are the widget test's to check.)
-    windows = app.visible_x_windows()
-    desk.click_at(box.x + box.width // 2, middle, button=3)
-    menu = desktop.wait_for(lambda: app.visible_x_windows() - windows,
-                            "the context menu of the result line to open").pop()
-    place = dict(line.split("=", 1) for line in desk.run(
-        ["xdotool", "getwindowgeometry", "--shell", menu]).split())
-    desk.click_at(int(place["X"]) + int(place["WIDTH"]) // 2,
-                  int(place["Y"]) + int(place["HEIGHT"]) // 4)
+    # of the program, and an entry is clicked where it stands: "Копировать" in its upper half,
+    # "Выделить всё" in its lower. (Typing an entry's mnemonic would make xdotool remap a key
+    # for the moment, which a busy program may read after the map is back; the entries' Russian
+    # words and their states are the widget test's to check.)
+    def choose_from_menu(entry, height_fraction):
+        windows = app.visible_x_windows()
+        line_box = desktop.extents(app.result_line())
+        desk.click_at(line_box.x + line_box.width // 2, line_box.y + line_box.height // 2,
+                      button=3)
+        menu = desktop.wait_for(lambda: app.visible_x_windows() - windows,
+                                "the context menu of the result line to open").pop()
+        place = dict(line.split("=", 1) for line in desk.run(
+            ["xdotool", "getwindowgeometry", "--shell", menu]).split())
+        desk.click_at(int(place["X"]) + int(place["WIDTH"]) // 2,
+                      int(place["Y"]) + int(int(place["HEIGHT"]) * height_fraction))
+        desktop.wait_for(lambda: not app.visible_x_windows() - windows,
+                         f"the context menu to close after {entry}")
+
+    choose_from_menu("Копировать", 1 / 4)
     app.expect(lambda: desk.selection("clipboard"), "50", "the clipboard after Копировать")
-    desktop.wait_for(lambda: not app.visible_x_windows() - windows, "the context menu to close")
 
     line_states = desktop.states(app.result_line())
     if line_states & {"focusable", "focused"}:
@@ -242,10 +250,25 @@ def scenario_copy_result(desk, program):
     desktop.wait_for(lambda: "focused" in desktop.states(app.button(CALCULATE)),
                      f"the focus back on {CALCULATE!r} after the copy")
 
+    # "Выделить всё" selects a new result as a drag across it would, for a middle-click paste,
+    # and copies nothing.
+    app.focus_box(CURRENT_BOX)
+    desk.key("Home", "shift+End")
+    desk.type("16")
+    app.expect(lambda: app.box_text(CURRENT_BOX), "16", "the current box, typed over")
+    app.click(app.button(CALCULATE))
+    app.expect(app.result, "75", "the result line")
+    choose_from_menu("Выделить всё", 3 / 4)
+    app.expect(lambda: desk.selection("primary"), "75",
+               "the X primary selection after Выделить всё")
+    if desk.selection("clipboard") != "50":
+        raise Failure(f"Выделить всё changed the clipboard to {desk.selection('clipboard')!r}")
+
 
 def scenario_window_frames(desk, program):
     """Both windows stay ordinary windows to the window manager: of the normal type, framed,
-    with minimize, maximize and close offered, whatever their roles on the accessibility bus."""
+    with minimize, maximize and close offered, whatever their roles on the accessibility bus,
+    and with the program's icon."""
     app = desk.start(program)
     desk.key("F1")
     app.window(AUTHOR_TITLE)
@@ -270,6 +293,73 @@ def scenario_window_frames(desk, program):
         missing = wanted_actions - set(read("_NET_WM_ALLOWED_ACTIONS"))
         if missing:
             raise Failure(f"openbox does not offer {sorted(missing)} for the window {title!r}")
+        _expect_program_icon(desk, window, title)
+
+
+def _window_icons(desk, window):
+    """The icons a window manager draws for a window, as it reads them off _NET_WM_ICON: a list
+    of ((width, height), ARGB pixels row by row)."""
+    from Xlib import Xatom, display
+    server = display.Display(desk.display)
+    try:
+        prop = server.create_resource_object("window", int(window, 0)).get_full_property(
+            server.intern_atom("_NET_WM_ICON"), Xatom.CARDINAL)
+    finally:
+        server.close()
+    data, icons = list(prop.value) if prop else [], []
+    while len(data) >= 2:
+        (width, height), data = data[:2], data[2:]
+        icons.append(((width, height), data[:width * height]))
+        data = data[width * height:]
+    return icons
+
+
+# The program's icon as drawn for each size, the pictures its window icon is built from.
+ICON_PICTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                             "packaging", "icons", "png")
+
+
+def _premultiplied(argb):
+    alpha = argb >> 24
+    return (alpha, *(((argb >> shift) & 0xFF) * alpha // 255 for shift in (16, 8, 0)))
+
+
+def _expect_program_icon(desk, window, title):
+    """The window carries the program's icon: each size in _NET_WM_ICON is the program's picture
+    of that size. Qt carries the picture premultiplied by alpha on the way, which may move a
+    colour of a half-transparent pixel by one step, so colours are compared premultiplied."""
+    icons = _window_icons(desk, window)
+    if not icons:
+        raise Failure(f"the window {title!r} has no icon (_NET_WM_ICON) for the window manager")
+    for (width, height), pixels in icons:
+        picture = os.path.join(ICON_PICTURES, f"trimvel-{width}.png")
+        if width != height or not os.path.exists(picture):
+            raise Failure(f"the window {title!r} has a {width}x{height} icon, "
+                          "a size the program has no picture for")
+        raw = subprocess.run(["convert", picture, "-depth", "8", "rgba:-"], check=True,
+                             capture_output=True, timeout=STEP_TIMEOUT).stdout
+        drawn = [(a << 24) | (r << 16) | (g << 8) | b
+                 for r, g, b, a in zip(raw[0::4], raw[1::4], raw[2::4], raw[3::4])]
+        differing = sum(1 for shown, own in zip(pixels, drawn)
+                        if any(abs(x - y) > 1 for x, y in
+                               zip(_premultiplied(shown), _premultiplied(own))))
+        if len(pixels) != len(drawn) or differing:
+            raise Failure(f"the {width}x{height} icon of the window {title!r} is not the "
+                          f"program's: {differing} of {len(drawn)} pixels differ")
+
+
+def scenario_accessible_roles(desk, program):
+    """The roles a screen reader goes by, as the program itself gives them: the main window a
+    frame, the result line a notification and the author box an alert."""
+    app = desk.start(program)
+    roles = {"the main window": app.window(MAIN_TITLE).getRoleName(),
+             "the result line": app.result_line().getRoleName()}
+    desk.key("F1")
+    roles["the author box"] = app.window(AUTHOR_TITLE).getRoleName()
+    expected = {"the main window": "frame", "the result line": "notification",
+                "the author box": "alert"}
+    if roles != expected:
+        raise Failure(f"the roles on the accessibility bus are {roles}, expected {expected}")
 
 
 def scenario_screen_reader(desk, program):
@@ -377,6 +467,7 @@ SCENARIOS = {
     "nothing-written": scenario_nothing_written,
     "copy-result": scenario_copy_result,
     "window-frames": scenario_window_frames,
+    "accessible-roles": scenario_accessible_roles,
     "screen-reader": scenario_screen_reader,
     "keyboard": keylayouts.scenario_keyboard,
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "ui/accessibility.h"
-
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMetaType>
@@ -95,13 +93,13 @@ inline void pinTestEnvironment(const char *numericLocale)
     qputenv("LC_NUMERIC", numericLocale);
 }
 
-// The windows are tested with the accessible roles the program gives them.
+// The environment alone: what the program's own main wires up (roles, icon, translations) is
+// for each test to install as the thing it tests, so that a main that forgets it fails a test.
 #define TRIMVEL_UI_TEST_MAIN_IN_LOCALE(TestClass, numericLocale)                                   \
     int main(int argc, char *argv[])                                                               \
     {                                                                                              \
         pinTestEnvironment(numericLocale);                                                         \
         QApplication app(argc, argv);                                                              \
-        installAccessibleRoles();                                                                  \
         TestClass test;                                                                            \
         return QTest::qExec(&test, argc, argv);                                                    \
     }

@@ -1,5 +1,6 @@
 #include "tests/support/modalboxwatch.h"
 #include "tests/support/uitest.h"
+#include "ui/accessibility.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
 
@@ -21,7 +22,7 @@ class MainWindowTest : public QObject
     Q_OBJECT
 
   private slots:
-    void initTestCase() { ignoreOffscreenPlatformNotices(); }
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -100,6 +101,14 @@ void verifyWarningBox(const QList<SeenBox> &seen, const QString &message)
 }
 
 } // namespace
+
+void MainWindowTest::initTestCase()
+{
+    ignoreOffscreenPlatformNotices();
+    // The roles themselves are checked here; that the program's main installs them is the
+    // desktop scenario's to show, on the real accessibility bus.
+    installAccessibleRoles();
+}
 
 void MainWindowTest::init()
 {
@@ -229,9 +238,9 @@ void MainWindowTest::accessibleRoles_data()
     QTest::addColumn<QString>("controlName");
     QTest::addColumn<QAccessible::Role>("role");
 
-    // The main window is a frame, whose title a screen reader speaks on request; the author box
-    // an alert, which a screen reader introduces with all its texts, as it does a warning box;
-    // the result line a notification, which it speaks as it appears.
+    // The main window is a window (a frame on AT-SPI), whose title a screen reader speaks on
+    // request; the author box an alert, which a screen reader introduces with all its texts, as
+    // it does a warning box; the result line a notification, which it speaks as it appears.
     const auto row = [](const char *window, const char *name, QAccessible::Role role) {
         QTest::addRow("%s %s", window, name)
             << QString::fromLatin1(window) << QString::fromLatin1(name) << role;

@@ -14,8 +14,9 @@
 using namespace Qt::StringLiterals;
 
 // The result line: the mouse selects and copies the result, and the line never takes the focus.
-// That a screen reader hears each result is shown by the desktop scenario with Orca: Qt's
-// offscreen platform has no accessibility to send it through.
+// That a screen reader hears each result is shown by the desktop scenario with Orca, and that
+// "Выделить всё" fills the X primary selection by the copy scenario: Qt's offscreen platform
+// has neither accessibility to send a result through nor a primary selection.
 class ResultLineTest : public QObject
 {
     Q_OBJECT
@@ -27,6 +28,8 @@ class ResultLineTest : public QObject
 
     void mouseSelectsWithoutTakingTheFocus_data();
     void mouseSelectsWithoutTakingTheFocus();
+    void contextMenuOffersWhatThereIs_data();
+    void contextMenuOffersWhatThereIs();
     void contextMenuIsRussianAndCopies_data();
     void contextMenuIsRussianAndCopies();
 
@@ -55,6 +58,26 @@ class ResultLineTest : public QObject
         QTest::mouseMove(label, QPoint(label->width() / 2, middle));
         QTest::mouseMove(label, QPoint(label->width() - 1, middle));
         QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(label->width() - 1, middle));
+    }
+    // The menu pops up without a loop of its own: read it, choose, and open it again.
+    QMenu *openMenu() const
+    {
+        const QPoint inside = label5()->rect().center();
+        QContextMenuEvent request(QContextMenuEvent::Mouse, inside, label5()->mapToGlobal(inside));
+        QApplication::sendEvent(label5(), &request);
+        return qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    }
+    static bool choose(QMenu *menu, const QString &entry)
+    {
+        for (QAction *action : menu->actions()) {
+            if (action->text() == entry && action->isEnabled()) {
+                action->trigger();
+                menu->close();
+                return true;
+            }
+        }
+        menu->close();
+        return false;
     }
 
     std::unique_ptr<Form1> m_form;
@@ -104,6 +127,50 @@ void ResultLineTest::mouseSelectsWithoutTakingTheFocus()
     QCOMPARE(label5()->selectedText(), QString());
 }
 
+void ResultLineTest::contextMenuOffersWhatThereIs_data()
+{
+    QTest::addColumn<bool>("calculateFirst");
+    QTest::addColumn<bool>("dragFirst");
+    QTest::addColumn<bool>("copyEnabled");
+    QTest::addColumn<bool>("selectAllEnabled");
+
+    QTest::newRow("before any result: nothing to copy or select")
+        << false << false << false << false;
+    QTest::newRow("a result, nothing selected: Выделить всё alone")
+        << true << false << false << true;
+    QTest::newRow("a result the mouse selected: both") << true << true << true << true;
+}
+
+void ResultLineTest::contextMenuOffersWhatThereIs()
+{
+    QFETCH(bool, calculateFirst);
+    QFETCH(bool, dragFirst);
+    QFETCH(bool, copyEnabled);
+    QFETCH(bool, selectAllEnabled);
+
+    if (calculateFirst) {
+        calculate(u"0"_s, u"100"_s, u"12"_s);
+        QCOMPARE(label5()->text(), u"50"_s);
+    }
+    if (dragFirst)
+        dragAcross();
+
+    QMenu *menu = openMenu();
+    QVERIFY(menu);
+    QStringList entries;
+    QList<bool> enabled;
+    for (const QAction *action : menu->actions()) {
+        if (!action->isSeparator()) {
+            entries << action->text();
+            enabled << action->isEnabled();
+        }
+    }
+    menu->close();
+    // Russian, and no shortcut hints for keys that never reach the line.
+    QCOMPARE(entries, (QStringList{u"&Копировать"_s, u"Выделить всё"_s}));
+    QCOMPARE(enabled, (QList<bool>{copyEnabled, selectAllEnabled}));
+}
+
 void ResultLineTest::contextMenuIsRussianAndCopies_data()
 {
     QTest::addColumn<bool>("dragFirst");
@@ -123,36 +190,11 @@ void ResultLineTest::contextMenuIsRussianAndCopies()
     if (dragFirst)
         dragAcross();
 
-    // The menu pops up without a loop of its own: read it, choose, and open it again.
-    const auto openMenu = [&] {
-        const QPoint inside = label5()->rect().center();
-        QContextMenuEvent request(QContextMenuEvent::Mouse, inside, label5()->mapToGlobal(inside));
-        QApplication::sendEvent(label5(), &request);
-        return qobject_cast<QMenu *>(QApplication::activePopupWidget());
-    };
-    const auto choose = [](QMenu *menu, const QString &entry) {
-        for (QAction *action : menu->actions()) {
-            if (action->text() == entry && action->isEnabled()) {
-                action->trigger();
-                menu->close();
-                return true;
-            }
-        }
-        menu->close();
-        return false;
-    };
-
     QMenu *menu = openMenu();
     QVERIFY(menu);
-    QStringList entries;
-    for (const QAction *action : menu->actions()) {
-        if (!action->isSeparator())
-            entries << action->text();
-    }
-    // Russian, and no shortcut hints for keys that never reach the line.
-    QCOMPARE(entries, (QStringList{u"&Копировать"_s, u"Выделить всё"_s}));
     if (!firstChoice.isEmpty()) {
         QVERIFY(choose(menu, firstChoice));
+        QCOMPARE(label5()->selectedText(), u"53.125"_s);
         menu = openMenu();
         QVERIFY(menu);
     }
