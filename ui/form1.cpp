@@ -97,6 +97,8 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
 
 // A key that the focused control leaves alone travels on to the window; it was previewed when
 // the focused control received it, and only a key aimed at the window itself is new there.
+// Previewed twice, one F1 would present the author box twice, and on Wayland ask the compositor
+// twice to activate it.
 bool Form1::receivesKeyFirst(const QObject *watched) const
 {
     if (watched != this)

@@ -21,6 +21,12 @@ Form2::Form2(QWidget *parent) : QWidget(parent)
 
 void Form2::present()
 {
+    // On Wayland a change of the focus makes Qt ask the compositor to activate a window: the
+    // main window while the box is not yet active, and a compositor may grant that request
+    // after the box's own. So the focus is placed before the box asks for itself, and only
+    // when the button does not hold the box's focus already: F1 asks for the box alone.
+    if (focusWidget() != m_command1)
+        m_command1->setFocus();
     // A minimized box comes back as it was, not just raised behind its icon.
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
@@ -28,9 +34,8 @@ void Form2::present()
     activateWindow();
     // The box answers a key, F1, so its focus is keyboard focus and is drawn as such: a keyboard
     // user sees where Space will act. Qt marks this itself only for a focus that a key moves
-    // inside an active window, and the box becomes active only after this.
+    // inside an active window; showing the box clears the mark.
     setAttribute(Qt::WA_KeyboardFocusChange);
-    m_command1->setFocus();
 }
 
 void Form2::command1Click()

@@ -314,8 +314,10 @@ class Desktop:
         wait_for(address, lambda: "the accessibility bus; log:\n"
                                   + self.log_tail("at-spi-bus-launcher.log"))
         # pyatspi connects when imported, so only now, with the bus up and DISPLAY set (it
-        # also finds the bus through the root window's AT_SPI_BUS property).
-        os.environ["DISPLAY"] = self.display
+        # also finds the bus through the root window's AT_SPI_BUS property). A Wayland desktop
+        # has no X display: there the session bus alone leads to it.
+        if self.display:
+            os.environ["DISPLAY"] = self.display
         import pyatspi  # noqa: F401  (Debian's python3-pyatspi, in the system python)
 
     def log_tail(self, name):

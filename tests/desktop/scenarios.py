@@ -16,6 +16,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktop  # noqa: E402
 import keylayouts  # noqa: E402
 import screenreader  # noqa: E402
+import wayland  # noqa: E402
 from desktop import (AUTHOR_OK, AUTHOR_TITLE, CALCULATE, CURRENT_BOX, EXIT, MAIN_TITLE,  # noqa: E402
                      MAX_BOX, MIN_BOX, STEP_TIMEOUT, WARNING_OK, WARNING_TITLE, Failure)
 
@@ -470,6 +471,12 @@ SCENARIOS = {
     "accessible-roles": scenario_accessible_roles,
     "screen-reader": scenario_screen_reader,
     "keyboard": keylayouts.scenario_keyboard,
+    "gnome-wayland": wayland.scenario_gnome_wayland,
+}
+
+# The desktop each scenario runs on, when it is not the X one.
+DESKTOPS = {
+    "gnome-wayland": wayland.WaylandDesktop,
 }
 
 
@@ -494,7 +501,7 @@ def main(argv):
     with contextlib.suppress(FileNotFoundError):
         os.remove(shot)  # a picture of an earlier failure would mislead
     try:
-        with desktop.Desktop() as desk:
+        with DESKTOPS.get(name, desktop.Desktop)() as desk:
             try:
                 SCENARIOS[name](desk, program, *args)
             except Failure:
