@@ -14,6 +14,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktop  # noqa: E402
+import inputmethod  # noqa: E402
 import keylayouts  # noqa: E402
 import screenreader  # noqa: E402
 from desktop import (AUTHOR_OK, AUTHOR_TITLE, CALCULATE, CURRENT_BOX, EXIT, MAIN_TITLE,  # noqa: E402
@@ -379,6 +380,7 @@ SCENARIOS = {
     "window-frames": scenario_window_frames,
     "screen-reader": scenario_screen_reader,
     "keyboard": keylayouts.scenario_keyboard,
+    "input-method": inputmethod.scenario_input_method,
 }
 
 
