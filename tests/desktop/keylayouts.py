@@ -55,6 +55,8 @@ ROWS = [
         ["Q", "E", "Shift+A", "semicolon", "bracketleft", "space"], "12"),
     Row("shifted digit keys", ALL, "Text2", "12", ["Shift+3", "Shift+4", "Shift+7"], "12"),
     Row("ß on the minus key", ("de",), "Text1", "12", ["minus"], "12"),
+    # Numbers need no composition: a digit after a dead key (German ^ left of 1) is the digit.
+    Row("the key left of 1, then a digit", ALL, "Text2", "12", ["grave", "2"], "122"),
     # Minus only in the minimum box.
     *[Row(f"minus key in {box}", ("us", "ru", "us,ru"), box, "12", ["minus"], after)
       for box, after in (("Text1", "12-"), ("Text2", "12"), ("Text3", "12"))],
