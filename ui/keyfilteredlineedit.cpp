@@ -43,11 +43,22 @@ bool isKeyH(const QKeyEvent &event)
 KeyFilteredLineEdit::KeyFilteredLineEdit(KeyFilter filter, QWidget *parent)
     : QLineEdit(parent), m_filter(filter)
 {
-    // Composed text still arrives through inputMethodEvent and is filtered there; switching
-    // input methods off keeps typing on the plain key path where the filter sees each key.
+    // Numbers need no composition: keys take the plain key path, where the filter sees each
+    // one (inputMethodQuery answers the input method). Committed text, should any still
+    // arrive, goes through inputMethodEvent and is filtered there.
     setAttribute(Qt::WA_InputMethodEnabled, false);
     // A box takes text of any length, as pasted; QLineEdit would otherwise stop at 32,767.
     setMaxLength(std::numeric_limits<int>::max());
+}
+
+QVariant KeyFilteredLineEdit::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    // The input method asks this, not the widget attribute, whether to take the box's keys;
+    // QLineEdit says yes whenever it is editable. A key sent to the input method daemon waits
+    // on its answer: a hung or dead daemon loses the key, a slow one delays or doubles it.
+    if (query == Qt::ImEnabled)
+        return false;
+    return QLineEdit::inputMethodQuery(query);
 }
 
 void KeyFilteredLineEdit::keyPressEvent(QKeyEvent *event)

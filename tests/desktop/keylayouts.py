@@ -55,6 +55,8 @@ ROWS = [
         ["Q", "E", "Shift+A", "semicolon", "bracketleft", "space"], "12"),
     Row("shifted digit keys", ALL, "Text2", "12", ["Shift+3", "Shift+4", "Shift+7"], "12"),
     Row("ß on the minus key", ("de",), "Text1", "12", ["minus"], "12"),
+    # Numbers need no composition: a digit after a dead key (German ^ left of 1) is the digit.
+    Row("the key left of 1, then a digit", ALL, "Text2", "12", ["grave", "2"], "122"),
     # Minus only in the minimum box.
     *[Row(f"minus key in {box}", ("us", "ru", "us,ru"), box, "12", ["minus"], after)
       for box, after in (("Text1", "12-"), ("Text2", "12"), ("Text3", "12"))],
@@ -134,7 +136,7 @@ class Clipboard:
                          "the clipboard to hold the marker")
 
 
-def _settled_text(app, box, settle=0.2):
+def settled_text(app, box, settle=0.2):
     """The box's text once it has stayed the same for `settle` seconds: the program has taken
     every key sent."""
     last = [None, 0.0]
@@ -186,7 +188,7 @@ def _switch_group(app, keyboard, group, failures):
     _set_box(app, keyboard, MIN_BOX, "12")
     keyboard.press("Alt+Shift")
     keyboard.wait_group(group)
-    text = _settled_text(app, MIN_BOX)
+    text = settled_text(app, MIN_BOX)
     if text != "12":
         failures.append(f"Alt+Shift, switching the layout: Text1 holds {text!r}, expected '12'")
 
@@ -197,7 +199,7 @@ def _run_row(app, keyboard, clipboard, row, failures):
     _set_box(app, keyboard, box, row.before)
     for chord in row.keys:
         keyboard.press(chord)
-    text = _settled_text(app, box)
+    text = settled_text(app, box)
     if text != row.after:
         failures.append(f"{row.what}: {row.box} held {row.before!r}, got {' '.join(row.keys)}, "
                         f"holds {text!r}, expected {row.after!r}")

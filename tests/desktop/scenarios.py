@@ -14,6 +14,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktop  # noqa: E402
+import inputmethod  # noqa: E402
 import keylayouts  # noqa: E402
 import screenreader  # noqa: E402
 import wayland  # noqa: E402
@@ -471,6 +472,7 @@ SCENARIOS = {
     "accessible-roles": scenario_accessible_roles,
     "screen-reader": scenario_screen_reader,
     "keyboard": keylayouts.scenario_keyboard,
+    "input-method": inputmethod.scenario_input_method,
     "gnome-wayland": wayland.scenario_gnome_wayland,
 }
 

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QInputMethodQueryEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
@@ -28,6 +29,8 @@ class InputBoxTest : public QObject
     void typedKeys();
     void inputMethodTextIsFiltered_data();
     void inputMethodTextIsFiltered();
+    void keysBypassTheInputMethod_data();
+    void keysBypassTheInputMethod();
     void contextMenuIsRussianAndPastesUnfiltered();
     void pasteOfAnyLengthStaysWhole_data();
     void pasteOfAnyLengthStaysWhole();
@@ -266,6 +269,31 @@ void InputBoxTest::inputMethodTextIsFiltered()
     QApplication::sendEvent(edit, &commit);
 
     QCOMPARE(edit->text(), after);
+}
+
+void InputBoxTest::keysBypassTheInputMethod_data()
+{
+    QTest::addColumn<QString>("boxName");
+
+    QTest::newRow("Text1") << u"Text1"_s;
+    QTest::newRow("Text2") << u"Text2"_s;
+    QTest::newRow("Text3") << u"Text3"_s;
+}
+
+void InputBoxTest::keysBypassTheInputMethod()
+{
+    QFETCH(QString, boxName);
+
+    QLineEdit *edit = box(boxName);
+    QVERIFY(edit);
+    edit->setFocus();
+    QCOMPARE(QGuiApplication::focusObject(), edit);
+
+    // The question the platform's input method (ibus, fcitx) puts to the focus object before
+    // it takes the keys for itself; a yes sends every key through its daemon.
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QApplication::sendEvent(QGuiApplication::focusObject(), &query);
+    QCOMPARE(query.value(Qt::ImEnabled), QVariant(false));
 }
 
 void InputBoxTest::contextMenuIsRussianAndPastesUnfiltered()
