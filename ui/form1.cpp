@@ -6,7 +6,7 @@
 #include "ui/form2.h"
 #include "ui/keyfilteredlineedit.h"
 #include "ui/resultlabel.h"
-#include "ui/undohistorylimit.h"
+#include "ui/undohistory.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -32,7 +32,7 @@ KeyFilteredLineEdit *placeInputBox(QWidget *window, const QString &name,
     box->setAccessibleName(label->text());
     label->setBuddy(box);
     // A box takes text of any length; its undo history must not keep all of it.
-    new UndoHistoryLimit(box);
+    new UndoHistory(box);
     return box;
 }
 

@@ -46,6 +46,7 @@ const KeyStroke shiftInsert{Qt::Key_Insert, QString(), Qt::ShiftModifier};
 const KeyStroke shiftHome{Qt::Key_Home, QString(), Qt::ShiftModifier};
 const KeyStroke deleteKey{Qt::Key_Delete, u"\x7f"_s};
 const KeyStroke left{Qt::Key_Left, QString()};
+const KeyStroke shiftLeft{Qt::Key_Left, QString(), Qt::ShiftModifier};
 
 KeyStroke typed(char16_t character)
 {
@@ -108,6 +109,12 @@ void UndoHistoryTest::ordinaryEditingUndoes_data()
         << Keys{typed(u'1'), shiftInsert, undoKey, redoKey} << u"1-2,5e3"_s;
     QTest::newRow("a comma typed as a point is undone")
         << Keys{typed(u'7'), left, typed(u','), undoKey} << u"7"_s;
+    // Qt's redo left a selection from before the text here: "4" went in at the start and cut
+    // off the last character ("41").
+    QTest::newRow("after a deletion is redone, typing goes in at the caret")
+        << Keys{typed(u'1'), typed(u'2'), typed(u'3'), shiftLeft,
+                deleteKey,   undoKey,     redoKey,     typed(u'4')}
+        << u"124"_s;
 }
 
 void UndoHistoryTest::ordinaryEditingUndoes()

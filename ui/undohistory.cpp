@@ -1,4 +1,4 @@
-#include "ui/undohistorylimit.h"
+#include "ui/undohistory.h"
 
 #include <QLineEdit>
 
@@ -23,21 +23,27 @@ qsizetype editedBetween(const QString &before, const QString &after)
 
 } // namespace
 
-UndoHistoryLimit::UndoHistoryLimit(QLineEdit *box) : QObject(box), m_box(box), m_text(box->text())
+UndoHistory::UndoHistory(QLineEdit *box) : QObject(box), m_box(box), m_text(box->text())
 {
-    connect(box, &QLineEdit::textChanged, this, &UndoHistoryLimit::textChanged);
+    connect(box, &QLineEdit::textChanged, this, &UndoHistory::textChanged);
 }
 
-void UndoHistoryLimit::textChanged(const QString &text)
+void UndoHistory::textChanged(const QString &text)
 {
     // Undo and redo count as edits too: the budget bounds the history from above.
     m_edited += editedBetween(m_text, text);
     m_text = text;
+    // Redoing a deletion made with the caret at the start of its selection (Shift+Left, then
+    // Delete) leaves QLineEdit a selection from before the first character: the next key typed
+    // would land at the start and cut off the last character. The caret stays where the
+    // deletion was, with nothing selected, as after the deletion itself.
+    if (m_box->hasSelectedText() && m_box->selectionStart() < 0)
+        m_box->deselect();
     if (m_edited > editedCharacters)
         restartHistory();
 }
 
-void UndoHistoryLimit::restartHistory()
+void UndoHistory::restartHistory()
 {
     // Setting the text is the one way to empty QLineEdit's history; the caret and the selection
     // go back where they were, so the user sees no change.
