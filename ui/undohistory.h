@@ -13,6 +13,8 @@ class QLineEdit;
 /// pasted and deleted would stay in memory for the rest of the session. Once the characters
 /// edited since the history began exceed the budget, the history starts again from the text as
 /// it stands: the edits before that point can no longer be undone, and nothing else changes.
+/// The room QLineEdit once took for its largest history stays taken, so a box costs at most
+/// about that much more than its text, however long the session.
 class UndoHistory : public QObject
 {
     Q_OBJECT
