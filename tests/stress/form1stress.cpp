@@ -214,6 +214,16 @@ bool Form1Stress::checkAfter(Calculation calculation, const trimvel::Calculation
 {
     if (!m_form1.isVisible())
         return fail(QStringLiteral("the main window was closed"));
+    // A selection outside the text (Qt's redo once left one from before the first character)
+    // puts the next key typed in the wrong place.
+    for (const QLineEdit *box : m_boxes) {
+        if (box->hasSelectedText() &&
+            (box->selectionStart() < 0 || box->selectionEnd() > box->text().size()))
+            return fail(QStringLiteral("%1 has the characters %2 to %3 selected, beyond its text")
+                            .arg(box->objectName())
+                            .arg(box->selectionStart())
+                            .arg(box->selectionEnd()));
+    }
 
     const QList<SeenBox> boxes = m_boxWatch.takeSeen();
     if (m_boxWatch.sawStuckBox())
