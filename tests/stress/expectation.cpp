@@ -1,6 +1,5 @@
 #include "tests/stress/expectation.h"
 
-#include "core/keyfilter.h"
 #include "tests/support/uitest.h"
 
 #include <QLineEdit>
@@ -46,26 +45,33 @@ QString withBackspace(const QLineEdit &box)
 
 std::optional<QString> typingOutcome(const QLineEdit &box, bool signedBox, const KeyStroke &stroke)
 {
-    const QString &text = stroke.text;
-    const Qt::KeyboardModifiers chordKeys =
-        stroke.modifiers & (Qt::ControlModifier | Qt::AltModifier);
-    if (text.isEmpty() || text == u"\x7f"_s || stroke.key == Qt::Key_Tab ||
-        stroke.key == Qt::Key_Backtab || (chordKeys && stroke.key == Qt::Key_Backspace))
+    const Qt::KeyboardModifiers held = stroke.modifiers;
+    const bool chord = held & (Qt::ControlModifier | Qt::AltModifier);
+    // Keys that type no character keep their usual meaning, which is the box's own.
+    if (stroke.text.isEmpty() || stroke.key == Qt::Key_Delete || stroke.key == Qt::Key_Tab ||
+        stroke.key == Qt::Key_Backtab || (chord && stroke.key == Qt::Key_Backspace))
         return std::nullopt;
-    if (chordKeys) {
-        const bool controlH = stroke.key == Qt::Key_H && chordKeys == Qt::ControlModifier;
+    // A key pressed with Ctrl or Alt types nothing; Ctrl+H deletes like Backspace.
+    if (chord) {
+        const bool controlH =
+            stroke.key == Qt::Key_H && (held & Qt::ControlModifier) && !(held & Qt::AltModifier);
         return controlH ? withBackspace(box) : box.text();
     }
-    if (text.size() != 1)
-        return box.text();
-    const char16_t code = text.front().unicode();
-    const char16_t kept =
-        signedBox ? trimvel::SignedNumericKeyFilter(code) : trimvel::NumericKeyFilter(code);
-    if (kept == 0)
-        return box.text();
-    if (kept == u'\b')
+    // Backspace deletes; digits and "." go in, a "," goes in as ".", a "-" only into the minimum
+    // box; anything else, a character beyond 16 bits among them, leaves the text as it was.
+    const QString &typed = stroke.text;
+    if (typed == u"\b"_s)
         return withBackspace(box);
-    return withInserted(box, QString(QChar(kept)));
+    if (typed.size() != 1)
+        return box.text();
+    const char16_t character = typed.front().unicode();
+    if ((character >= u'0' && character <= u'9') || character == u'.')
+        return withInserted(box, typed);
+    if (character == u',')
+        return withInserted(box, u"."_s);
+    if (character == u'-' && signedBox)
+        return withInserted(box, typed);
+    return box.text();
 }
 
 trimvel::CalculationOutcome coreOutcomeOfBoxTexts(const std::array<QLineEdit *, 3> &boxes,

@@ -22,11 +22,13 @@ QString withInserted(const QLineEdit &box, const QString &inserted);
 /// (both halves of a surrogate pair).
 QString withBackspace(const QLineEdit &box);
 
-/// What typing a key into a box does, by the rule the user is promised and not by the window's
-/// code path: a chord with Ctrl or Alt types nothing, but Ctrl+H types Backspace; AltGr is no
-/// chord; any other character goes through the box's keystroke filter, which drops it, keeps it
-/// or turns a comma into a point; a character beyond 16 bits is dropped. Nothing for the keys
-/// that type no character (Delete, Tab, the cursor keys, the Backspace key with a modifier).
+/// What typing a key into a box does, by the typing rules the user is promised, written out
+/// here and not taken from the window's code or the core's keystroke filters: a key pressed
+/// with Ctrl or Alt types nothing, but Ctrl+H deletes like Backspace; AltGr is no chord;
+/// Backspace deletes; digits and "." go in, a "," as a "."; a "-" goes only into the minimum
+/// box (`signedBox`); every other character changes nothing. Nothing is expected of the keys
+/// that type no character (Delete, Tab, the cursor keys, F1, the Backspace key under Ctrl or
+/// Alt), which keep the box's own meaning.
 std::optional<QString> typingOutcome(const QLineEdit &box, bool signedBox, const KeyStroke &stroke);
 
 /// The core's outcome for the three texts the boxes hold, under the locale's separator: what

@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -74,11 +75,12 @@ bool Form1Stress::run()
 
     for (m_event = 1; m_event <= m_settings.events; ++m_event) {
         if (m_event == m_nextPaste) {
-            if (!pasteHostileText())
+            if (!pasteHostileText(m_hostile.next()))
                 return false;
             m_nextPaste = m_event + 20 + qint64(below(180));
         }
-        if (!step() || !shrinkHugeBoxes())
+        const bool planned = m_event % Settings::plannedEvery == 0;
+        if (!(planned ? plannedStep() : step()) || !shrinkHugeBoxes())
             return false;
         if (m_event % 10000 == 0)
             m_log.printProgress(m_event, m_clock.elapsed() / 1000.0);
@@ -212,6 +214,16 @@ bool Form1Stress::checkAfter(Calculation calculation, const trimvel::Calculation
 {
     if (!m_form1.isVisible())
         return fail(QStringLiteral("the main window was closed"));
+    // A selection outside the text (Qt's redo once left one from before the first character)
+    // puts the next key typed in the wrong place.
+    for (const QLineEdit *box : m_boxes) {
+        if (box->hasSelectedText() &&
+            (box->selectionStart() < 0 || box->selectionEnd() > box->text().size()))
+            return fail(QStringLiteral("%1 has the characters %2 to %3 selected, beyond its text")
+                            .arg(box->objectName())
+                            .arg(box->selectionStart())
+                            .arg(box->selectionEnd()));
+    }
 
     const QList<SeenBox> boxes = m_boxWatch.takeSeen();
     if (m_boxWatch.sawStuckBox())
@@ -282,9 +294,8 @@ bool Form1Stress::checkAuthorBox()
     return true;
 }
 
-bool Form1Stress::pasteHostileText()
+bool Form1Stress::pasteHostileText(const HostileText::Payload &payload)
 {
-    const HostileText::Payload payload = m_hostile.next();
     const int index = int(below(3));
     QLineEdit *box = m_boxes[index];
     const quint64 how = below(10);
@@ -404,19 +415,104 @@ bool Form1Stress::retypeNumber()
                     QStringLiteral("5"), QStringLiteral("19.99"), QStringLiteral("7,3")},
     };
     const int index = int(below(3));
-    QLineEdit *box = m_boxes[index];
-    const QString number = numbers[index][below(numbers[index].size())];
-    note(QStringLiteral("select all of %1 and type %2").arg(box->objectName(), quoted(number)));
+    return replaceText(m_boxes[index], numbers[index][below(numbers[index].size())]) &&
+           checkAfter(Calculation::None, {});
+}
+
+bool Form1Stress::plannedStep()
+{
+    // What a full run is held to reaching, one at a time in turn, as a user gets there: random
+    // typing earns some outcomes rarely (a number too large for a double takes a pasted
+    // exponent or some 300 digits), so the run does not leave them to its seed. The first plan
+    // is a redo that once broke the box after 899,512 random events.
+    struct Planned {
+        const char *what;
+        std::array<const char16_t *, 3> texts;
+    };
+    static constexpr Planned calculations[] = {
+        {"a result", {u"0", u"100", u"12"}},
+        {"an empty range end", {u"0", u"", u"12"}},
+        {"a reversed range", {u"100", u"0", u"12"}},
+        {"a current beyond 20 mA", {u"0", u"100", u"25"}},
+        {"a range end too large for a double", {u"0", u"1e309", u"12"}},
+    };
+    constexpr qint64 plans = 1 + qint64(std::size(calculations)) + 2;
+    const qint64 plan = m_planned++ % plans;
+    if (plan == 0)
+        return redoneDeletion();
+    if (plan == plans - 2) {
+        ++m_log.counts.f1;
+        return keyStep({Qt::Key_F1, {}});
+    }
+    if (plan == plans - 1)
+        return pasteHostileText(m_hostile.nextMegabyte());
+
+    const Planned &calculation = calculations[plan - 1];
+    note(QStringLiteral("planned: %1").arg(QLatin1StringView(calculation.what)));
+    for (int i = 0; i < 3; ++i) {
+        if (!replaceText(m_boxes[i], QString::fromUtf16(calculation.texts[i])))
+            return false;
+    }
+    return calculateStep(QStringLiteral("click on Command1"), Calculation::Expected,
+                         [this] { clickAt(m_calculate, centreOf(m_calculate)); });
+}
+
+bool Form1Stress::redoneDeletion()
+{
+    // A character deleted with the caret at the start of its selection, the deletion undone
+    // (Alt+Backspace) and redone (Alt+Shift+Backspace): a digit typed then goes in at the caret.
+    QLineEdit *box = m_boxes[1];
+    note(QStringLiteral("planned: a deletion undone and redone in %1").arg(box->objectName()));
+    if (!replaceText(box, QStringLiteral("123")))
+        return false;
+    const KeyStroke keys[] = {
+        {Qt::Key_Left, {}, Qt::ShiftModifier},
+        {Qt::Key_Delete, QStringLiteral("\x7f")},
+        {Qt::Key_Backspace, QStringLiteral("\b"), Qt::AltModifier},
+        {Qt::Key_Backspace, QStringLiteral("\b"), Qt::AltModifier | Qt::ShiftModifier},
+        {Qt::Key_4, QStringLiteral("4")},
+    };
+    for (const KeyStroke &key : keys) {
+        if (!keyStep(key))
+            return false;
+    }
+    if (box->text() != QStringLiteral("124"))
+        return fail(QStringLiteral("%1 holds %2 after the deletion of its 3 was undone and redone "
+                                   "and 4 typed; it should hold \"124\"")
+                        .arg(box->objectName(), quoted(box->text())));
+    return true;
+}
+
+bool Form1Stress::replaceText(QLineEdit *box, const QString &text)
+{
+    // Select the whole text and type over it, key by key; a text that no key types is pasted
+    // over it, and an empty one is the selection deleted.
+    const bool typeable = std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return (c >= u'0' && c <= u'9') || c == u'.' || c == u',' || c == u'-';
+    });
+    note(QStringLiteral("select all of %1 and %2 %3")
+             .arg(box->objectName(),
+                  text.isEmpty() ? QStringLiteral("delete it")
+                  : typeable     ? QStringLiteral("type")
+                                 : QStringLiteral("paste"),
+                  quoted(text)));
     clickAt(box, centreOf(box));
     box->selectAll();
-    for (const QChar c : number)
-        sendStroke({Qt::Key(c.unicode()), QString(c)});
-    QString typed = number;
-    typed.replace(QLatin1Char(','), QLatin1Char('.'));
-    if (box->text() != typed)
-        return fail(QStringLiteral("%1 holds %2 after typing %3 over its whole text")
-                        .arg(box->objectName(), quoted(box->text()), quoted(number)));
-    return checkAfter(Calculation::None, {});
+    if (text.isEmpty()) {
+        sendStroke({Qt::Key_Delete, QStringLiteral("\x7f")});
+    } else if (typeable) {
+        for (const QChar c : text)
+            sendStroke({Qt::Key(c.unicode()), QString(c)});
+    } else {
+        QGuiApplication::clipboard()->setText(text);
+        sendStroke({Qt::Key_Insert, {}, Qt::ShiftModifier});
+    }
+    QString expected = text;
+    expected.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (box->text() != expected)
+        return fail(QStringLiteral("%1 holds %2 after %3 over its whole text")
+                        .arg(box->objectName(), quoted(box->text()), quoted(text)));
+    return true;
 }
 
 void Form1Stress::makeMainWindowActive()

@@ -34,6 +34,8 @@ class Form1Stress
     struct Settings {
         /// A run this long must reach every kind of event; a shorter replay need not.
         static constexpr qint64 fullRun = 100'000;
+        /// Every this many events a planned step comes instead of a random one.
+        static constexpr qint64 plannedEvery = 2'000;
 
         quint64 seed = 0;
         qint64 events = fullRun;
@@ -52,9 +54,12 @@ class Form1Stress
 
     bool findControls();
     bool step();
-    bool pasteHostileText();
+    bool pasteHostileText(const HostileText::Payload &payload);
     bool shrinkHugeBoxes();
     bool retypeNumber();
+    bool plannedStep();
+    bool redoneDeletion();
+    bool replaceText(QLineEdit *box, const QString &text);
 
     void sendStroke(const KeyStroke &stroke);
     void clickAt(QWidget *widget, QPoint position, Qt::KeyboardModifiers modifiers = {});
@@ -100,4 +105,5 @@ class Form1Stress
 
     qint64 m_event = 0;
     qint64 m_nextPaste = 0;
+    qint64 m_planned = 0;
 };

@@ -28,12 +28,17 @@ HostileText::Payload HostileText::next()
     // whole text), so they are one paste in 24: a few dozen in a run, not hundreds.
     switch (below(48)) {
     case 0:
-        return {QStringLiteral("1 MB of digits"), digitsMegabyte()};
+        return nextMegabyte();
     case 1:
         return {QStringLiteral("1 MB of signs and points"), signsMegabyte()};
     default:
         return nextShort();
     }
+}
+
+HostileText::Payload HostileText::nextMegabyte()
+{
+    return {QStringLiteral("1 MB of digits"), digitsMegabyte()};
 }
 
 HostileText::Payload HostileText::nextShort()

@@ -29,6 +29,9 @@ class HostileText
     /// A short one, never more than a few dozen characters.
     Payload nextShort();
 
+    /// A megabyte of digits.
+    Payload nextMegabyte();
+
   private:
     quint64 below(quint64 bound) { return m_random() % bound; }
     QString fragment();
