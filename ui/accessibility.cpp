@@ -31,11 +31,9 @@ class ResultTextAccessible : public QAccessibleInterface, public QAccessibleText
     QAccessibleInterface *childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text) const override { return QString(); }
     void setText(QAccessible::Text, const QString &) override {}
-    QRect rect() const override
-    {
-        QAccessibleInterface *line = parent();
-        return line != nullptr ? line->rect() : QRect();
-    }
+    // No area of its own: the result line draws the text, and Orca's flat review and mouse
+    // review, which pass over an object of no size, read the line itself.
+    QRect rect() const override { return QRect(); }
     QAccessible::Role role() const override { return QAccessible::StaticText; }
 
     QAccessible::State state() const override

@@ -16,6 +16,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktop  # noqa: E402
 import keylayouts  # noqa: E402
 import screenreader  # noqa: E402
+from keyboard import Keyboard  # noqa: E402
 from desktop import (AUTHOR_OK, AUTHOR_TITLE, CALCULATE, CURRENT_BOX, EXIT,  # noqa: E402
                      MAIN_TITLE, MAX_BOX, MIN_BOX, RESULT, WARNING_OK, WARNING_TITLE, Failure)
 
@@ -392,6 +393,15 @@ def scenario_screen_reader(desk, program):
         orca.step("typing 0, 100 and 12.5", lambda: fill("0", "100", "12.5"))
         result_steps("a click on Рассчитать in ru_RU.UTF-8: 0, 100, 12.5",
                      lambda: app.click(app.button(CALCULATE)), "53,125")
+        # Flat review, where a user finds the result again on its own line: from the focus on
+        # Рассчитать, the next line (the physical KP_9, NumLock off, in Orca's desktop layout).
+        keyboard = Keyboard(desk)
+        try:
+            keyboard.set_num_lock(False)
+            orca.step("flat review, the line below Рассчитать", lambda: keyboard.press("KP_9"),
+                      [f"{RESULT} 53,125"], braille=[box_braille(RESULT, "53,125")])
+        finally:
+            keyboard.close()
         orca.verdict()
 
 

@@ -27,7 +27,9 @@ READY = "Screen reader on."
 # How long Orca must stay silent before a step's speech counts as complete.
 QUIET = 1.2
 
-_SPEECH_LINE = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(\{.*\})?\s*$")
+# The voice after an utterance is a dict, or a list of dicts for a message in a voice of its own
+# (flat review's lines).
+_SPEECH_LINE = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(\[?\{.*\}\]?)?\s*$")
 _BRAILLE_LINE = re.compile(r"BRAILLE LINE:\s+'(.*)'\s*$")
 
 # Orca's key for "present last notification", which Orca 43 leaves unbound: Insert+F12.
