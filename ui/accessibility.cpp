@@ -6,16 +6,101 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLabel>
+#include <QPointer>
 
 namespace {
 
+// The text of the result line as a label inside it, "50 Измеряемый параметр", for Orca 43's
+// braille line and notification history: both take a notification's text only from the labels
+// inside it (by their text), and pass over a label that only repeats the notification's name.
+// The label has no name, because Orca's speech says the names of a notification's labels in
+// place of its description: the result is still spoken once, with what the number is.
+class ResultTextAccessible : public QAccessibleInterface, public QAccessibleTextInterface
+{
+  public:
+    explicit ResultTextAccessible(QLabel *label) : m_label(label) {}
+
+    bool isValid() const override { return !m_label.isNull(); }
+    QObject *object() const override { return nullptr; }
+    QAccessibleInterface *parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(m_label.data());
+    }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text) const override { return QString(); }
+    void setText(QAccessible::Text, const QString &) override {}
+    // No area of its own: the result line draws the text, and Orca's flat review and mouse
+    // review, which pass over an object of no size, read the line itself.
+    QRect rect() const override { return QRect(); }
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        s.invisible = m_label.isNull() || !m_label->isVisible();
+        s.readOnly = true;
+        return s;
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return nullptr;
+    }
+
+    void selection(int, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+    }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int startOffset, int endOffset) const override
+    {
+        return content().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(content().size()); }
+    QRect characterRect(int) const override { return QRect(); }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return QString();
+    }
+
+  private:
+    QString content() const
+    {
+        if (m_label.isNull() || m_label->text().isEmpty())
+            return QString();
+        return m_label->text() + u' ' + m_label->accessibleDescription();
+    }
+
+    QPointer<QLabel> m_label;
+};
+
 // The result line as a notification, named by the result and described by what the number is,
-// as a label would be.
+// as a label would be, with its text as a label inside it.
 class ResultAccessible : public QAccessibleWidget
 {
   public:
     explicit ResultAccessible(QWidget *label) : QAccessibleWidget(label, QAccessible::Notification)
     {}
+
+    ~ResultAccessible() override
+    {
+        if (m_textId != 0)
+            QAccessible::deleteAccessibleInterface(m_textId);
+    }
 
     QString text(QAccessible::Text t) const override
     {
@@ -23,6 +108,29 @@ class ResultAccessible : public QAccessibleWidget
             return static_cast<const QLabel *>(widget())->text();
         return QAccessibleWidget::text(t);
     }
+
+    int childCount() const override { return 1; }
+
+    QAccessibleInterface *child(int index) const override
+    {
+        if (index != 0)
+            return nullptr;
+        // The accessibility cache owns the label once it is registered; it lives as long as
+        // the result line's own interface.
+        if (m_textId == 0)
+            m_textId = QAccessible::registerAccessibleInterface(
+                new ResultTextAccessible(static_cast<QLabel *>(widget())));
+        return QAccessible::accessibleInterface(m_textId);
+    }
+
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        // No id is 0, so a text label not yet asked for is no child.
+        return child != nullptr && child == QAccessible::accessibleInterface(m_textId) ? 0 : -1;
+    }
+
+  private:
+    mutable QAccessible::Id m_textId = 0;
 };
 
 // A plain top-level widget reaches the accessibility bus as a "filler", which Orca 43 takes for

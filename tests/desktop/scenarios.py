@@ -18,8 +18,9 @@ import inputmethod  # noqa: E402
 import keylayouts  # noqa: E402
 import screenreader  # noqa: E402
 import wayland  # noqa: E402
+from keyboard import Keyboard  # noqa: E402
 from desktop import (AUTHOR_OK, AUTHOR_TITLE, CALCULATE, CURRENT_BOX, EXIT, MAIN_TITLE,  # noqa: E402
-                     MAX_BOX, MIN_BOX, STEP_TIMEOUT, WARNING_OK, WARNING_TITLE, Failure)
+                     MAX_BOX, MIN_BOX, RESULT, STEP_TIMEOUT, WARNING_OK, WARNING_TITLE, Failure)
 
 # The whole scenario, setup included; each step has its own shorter timeout as well.
 SCENARIO_TIMEOUT = 120
@@ -366,9 +367,11 @@ def scenario_accessible_roles(desk, program):
 
 def scenario_screen_reader(desk, program):
     """Orca, started before the program as a blind user's desktop starts it, switches Qt's
-    accessibility on; what it says at each step is read from its debug log. The start, a Tab
-    round, a result by Space and by a click, in C and in ru_RU.UTF-8, a warning said once, the
-    author box with its texts, and each window's title by Orca's own command (Insert+KP_Enter).
+    accessibility on; what it says and shows on the braille display at each step is read from
+    its debug log. The start, a Tab round, a result by Space and by a click, in C and in
+    ru_RU.UTF-8, each result on the braille line and again on Orca's "present last
+    notification", a warning said once, the author box with its texts, and each window's title
+    by Orca's own command (Insert+KP_Enter).
     """
     _require_locale("ru_RU.UTF-8")
     message = "Пустое поле ввода!"
@@ -410,51 +413,87 @@ def scenario_screen_reader(desk, program):
                 return f"{phrase!r} was said as well" if count else None
             return check
 
-        orca.step("start", lambda: start("C.UTF-8"), [MAIN_TITLE, f"{MIN_BOX} text"])
-        for key, stop in (("Tab", f"{MAX_BOX} text"), ("Tab", f"{CURRENT_BOX} text"),
-                          ("Tab", f"{CALCULATE} push button"), ("Tab", f"{EXIT} push button"),
-                          ("Tab", f"{MIN_BOX} text"), ("shift+Tab", f"{EXIT} push button"),
-                          ("shift+Tab", f"{CALCULATE} push button")):
-            orca.step(f"{key} round: {stop}", press(key), [stop])
+        # Orca's braille line for the focus: a box as its label, its text and the "$l" of an
+        # editable line; a button within its window.
+        def box_braille(box, text=""):
+            return f"{box} {text} $l"
+
+        def button_braille(button, window=f"{MAIN_TITLE} frame"):
+            return f"{window} {button} push button"
+
+        def result_steps(what, action, result, checks=()):
+            """A calculation that shows `result`: spoken once as a notification with what the
+            number is, shown on the braille line, and kept in Orca's notification history."""
+            orca.step(what, action, [f"notification {result}", RESULT],
+                      [said_once(result), *checks], braille=[result])
+            orca.step(f"present last notification: {result}",
+                      press(screenreader.LAST_NOTIFICATION_KEYS), [result],
+                      [said_once(result)], braille=[result])
+
+        orca.step("start", lambda: start("C.UTF-8"), [MAIN_TITLE, f"{MIN_BOX} text"],
+                  braille=[box_braille(MIN_BOX)])
+        for key, spoken, shown in (
+                ("Tab", f"{MAX_BOX} text", box_braille(MAX_BOX)),
+                ("Tab", f"{CURRENT_BOX} text", box_braille(CURRENT_BOX)),
+                ("Tab", f"{CALCULATE} push button", button_braille(CALCULATE)),
+                ("Tab", f"{EXIT} push button", button_braille(EXIT)),
+                ("Tab", f"{MIN_BOX} text", box_braille(MIN_BOX)),
+                ("shift+Tab", f"{EXIT} push button", button_braille(EXIT)),
+                ("shift+Tab", f"{CALCULATE} push button", button_braille(CALCULATE))):
+            orca.step(f"{key} round: {spoken}", press(key), [spoken], braille=[shown])
 
         app = apps[-1]
         calculate_button = app.button(CALCULATE)
         orca.step("typing 0, 100 and 12", then(lambda: app.focus_box(MIN_BOX),
                                                lambda: fill("0", "100", "12"), press("Tab")),
-                  [f"{CALCULATE} push button"])
-        orca.step("Space on Рассчитать: 0, 100, 12", press("space"), ["50"],
-                  [focus_stays_on_calculate])
+                  [f"{CALCULATE} push button"], braille=[box_braille(MIN_BOX, "0"),
+                                                         button_braille(CALCULATE)])
+        result_steps("Space on Рассчитать: 0, 100, 12", press("space"), "50",
+                     [focus_stays_on_calculate])
         orca.step("typing 12.5 over the current",
                   then(lambda: app.focus_box(CURRENT_BOX), press("End", "BackSpace", "BackSpace"),
-                       lambda: desk.type("12.5")))
-        orca.step("a click on Рассчитать: 0, 100, 12.5", lambda: app.click(calculate_button),
-                  ["53.125"])
+                       lambda: desk.type("12.5")), braille=[box_braille(CURRENT_BOX, "12.5")])
+        result_steps("a click on Рассчитать: 0, 100, 12.5", lambda: app.click(calculate_button),
+                     "53.125")
         orca.step("emptying the minimum, back to Рассчитать",
                   then(lambda: app.focus_box(MIN_BOX), press("End", "BackSpace"),
-                       press("shift+Tab", "shift+Tab")), [f"{CALCULATE} push button"])
+                       press("shift+Tab", "shift+Tab")), [f"{CALCULATE} push button"],
+                  braille=[button_braille(CALCULATE)])
         # By Space, as a blind user opens it: should a click's press reach Orca 43 only once
         # the warning box is up, Orca takes the box for presented and says only its button.
         orca.step("Space on Рассчитать: the empty-field warning", press("space"),
                   ["alert !", message, f"{WARNING_OK} push button"],
-                  [said_once(message), not_said("notification")])
+                  [said_once(message), not_said("notification")],
+                  braille=[button_braille(WARNING_OK, f"{WARNING_TITLE} alert")])
         orca.step("Space on ОК", press("space"), [f"{CALCULATE} push button"],
-                  [not_said(message)])
+                  [not_said(message)], braille=[button_braille(CALCULATE)])
         orca.step("window title of the main window", press("Insert+KP_Enter"), [MAIN_TITLE],
                   [not_said(AUTHOR_TITLE)])
         orca.step("F1", press("F1"), [AUTHOR_TITLE, "Успешной работы!", "Разработчики Тримвеля",
-                                      f"{AUTHOR_OK} push button"])
+                                      f"{AUTHOR_OK} push button"],
+                  braille=[button_braille(AUTHOR_OK, f"{AUTHOR_TITLE} alert")])
         orca.step("window title of the author box", press("Insert+KP_Enter"), [AUTHOR_TITLE],
                   [not_said(MAIN_TITLE)])
-        orca.step("Space on O`K", press("space"), [f"{CALCULATE} push button"])
+        orca.step("Space on O`K", press("space"), [f"{CALCULATE} push button"],
+                  braille=[button_braille(CALCULATE)])
         app.click(app.button(EXIT))
         expect_clean_exit(app)
 
         orca.step("start in ru_RU.UTF-8", lambda: start("ru_RU.UTF-8"),
-                  [MAIN_TITLE, f"{MIN_BOX} text"])
+                  [MAIN_TITLE, f"{MIN_BOX} text"], braille=[box_braille(MIN_BOX)])
         app = apps[-1]
         orca.step("typing 0, 100 and 12.5", lambda: fill("0", "100", "12.5"))
-        orca.step("a click on Рассчитать in ru_RU.UTF-8: 0, 100, 12.5",
-                  lambda: app.click(app.button(CALCULATE)), ["53,125"])
+        result_steps("a click on Рассчитать in ru_RU.UTF-8: 0, 100, 12.5",
+                     lambda: app.click(app.button(CALCULATE)), "53,125")
+        # Flat review, where a user finds the result again on its own line: from the focus on
+        # Рассчитать, the next line (the physical KP_9, NumLock off, in Orca's desktop layout).
+        keyboard = Keyboard(desk)
+        try:
+            keyboard.set_num_lock(False)
+            orca.step("flat review, the line below Рассчитать", lambda: keyboard.press("KP_9"),
+                      [f"{RESULT} 53,125"], braille=[box_braille(RESULT, "53,125")])
+        finally:
+            keyboard.close()
         orca.verdict()
 
 

@@ -1,13 +1,17 @@
-"""The real Orca screen reader on a private desktop, and what it says, read from its debug log.
+"""The real Orca screen reader on a private desktop, and what it says and shows in braille, read
+from its debug log.
 
 Orca speaks through speech-dispatcher and espeak-ng into ALSA's null device, so nothing is heard
-and no sound server is needed. Orca's debug log has a "SPEECH OUTPUT" line for everything it
-says. Orca writes the log through a Python file, which writes to a plain file in chunks of
-several kilobytes. Here the log goes to a pseudo-terminal instead, which Python writes line by
-line, and a thread reads each line as it comes, so a step can wait for its own speech.
+and no sound server is needed. It writes braille to brltty's virtual display, a 40-cell line
+that brltty draws in an X window on the same desktop. Orca's debug log has a "SPEECH OUTPUT"
+line for everything it says and a "BRAILLE LINE" line for every braille line it shows. Orca
+writes the log through a Python file, which writes to a plain file in chunks of several
+kilobytes. Here the log goes to a pseudo-terminal instead, which Python writes line by line,
+and a thread reads each line as it comes, so a step can wait for its own speech and braille.
 """
 
 import contextlib
+import json
 import os
 import pty
 import re
@@ -23,7 +27,27 @@ READY = "Screen reader on."
 # How long Orca must stay silent before a step's speech counts as complete.
 QUIET = 1.2
 
-_SPEECH_LINE = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(\{.*\})?\s*$")
+# The voice after an utterance is a dict, or a list of dicts for a message in a voice of its own
+# (flat review's lines).
+_SPEECH_LINE = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(\[?\{.*\}\]?)?\s*$")
+_BRAILLE_LINE = re.compile(r"BRAILLE LINE:\s+'(.*)'\s*$")
+
+# Orca's key for "present last notification", which Orca 43 leaves unbound: Insert+F12.
+LAST_NOTIFICATION_KEYS = "Insert+F12"
+_ORCA_MODIFIER = 1 << 8
+# Orca's settings as a deafblind user keeps them: braille on, and the command above bound.
+USER_SETTINGS = {
+    "general": {"enableBraille": True},
+    "profiles": {"default": {
+        "profile": ["Default", "default"],
+        "keybindings": {"repeatLastNotificationMessageHandler": [
+            ["F12", str(_ORCA_MODIFIER), str(_ORCA_MODIFIER), "1"]]},
+    }},
+    "pronunciations": {},
+    "keybindings": {},
+}
+# The width of brltty's virtual display.
+BRAILLE_CELLS = 40
 
 # speech-dispatcher's default output tries PulseAudio first, which is not running here, and
 # that can leave Orca hanging after its second sentence: ALSA alone, into the null device.
@@ -109,6 +133,8 @@ class Orca:
             f.write(ASOUNDRC)
         with open(os.path.join(speechd_config, "speechd.conf"), "w") as f:
             f.write(SPEECHD_CONF)
+        with open(os.path.join(prefs, "user-settings.conf"), "w") as f:
+            json.dump(USER_SETTINGS, f, indent=4)
         env = dict(desk.env, HOME=home, XDG_CONFIG_HOME=config,
                    XDG_DATA_HOME=os.path.join(home, ".local/share"),
                    XDG_CACHE_HOME=os.path.join(home, ".cache"))
@@ -129,6 +155,7 @@ class Orca:
                  lambda: "speech-dispatcher to listen; its log:\n" + desk.log_tail(
                      "speech-dispatcher.log"))
         env["SPEECHD_ADDRESS"] = "unix_socket:" + socket_path
+        env["BRLAPI_HOST"] = self._start_braille_display()
 
         # Orca refuses to start while any other Orca of this user runs, found with pgrep: the
         # user's own screen reader, or another test's on its own desktop. Each has its own
@@ -145,12 +172,54 @@ class Orca:
         tty.setraw(slave)  # no line-ending translation
         self._pty = (master, slave)
         threading.Thread(target=self._read_log, args=(master,), daemon=True).start()
-        self._proc = desk.spawn(["orca", "--debug-file", os.ttyname(slave), "--disable",
-                                 "braille", "--user-prefs", prefs], env=env,
-                                log_name="orca.log")
+        self._proc = desk.spawn(["orca", "--debug-file", os.ttyname(slave), "--user-prefs",
+                                 prefs], env=env, log_name="orca.log")
         wait_for(lambda: self._check_alive() or READY in self.said_since(0),
                  lambda: f"Orca to say {READY!r}; it said {self.said_since(0)}; its output:\n"
                          + desk.log_tail("orca.log"), timeout=STEP_TIMEOUT * 2)
+        # Orca logs its braille lines whether or not it reached a display; these are to be
+        # the ones it wrote to brltty's.
+        size = f"BRAILLE: Display size: ({BRAILLE_CELLS},1)"
+        wait_for(lambda: self._check_alive() or any(size in line for line in self._log()),
+                 lambda: f"Orca to use brltty's {BRAILLE_CELLS}-cell display; its braille "
+                         "log:\n" + "\n".join(line for line in self._log()
+                                               if "BRAILLE:" in line)[-3000:])
+
+    def _start_braille_display(self):
+        """Starts brltty with its X window display and returns the BrlAPI host it listens
+        on: the desktop's own display number, so that each desktop has a brltty of its own."""
+        desk = self.desktop
+        host = desk.display
+        folder = os.path.join(desk.dir, "brltty")
+        os.makedirs(folder, exist_ok=True)
+        # No screen driver (Orca alone writes to the display), no speech of its own, no
+        # system configuration, and every file it writes in its own folder.
+        brltty = desk.spawn(["brltty", "--no-daemon", "--standard-error", "--log-level=info",
+                             "--braille-driver=xw",
+                             f"--braille-parameters=columns={BRAILLE_CELLS}",
+                             "--screen-driver=no", "--speech-driver=no",
+                             f"--api-parameters=auth=none,host={host}",
+                             "--configuration-file=/dev/null",
+                             "--preferences-file=" + os.path.join(folder, "preferences"),
+                             "--writable-directory=" + folder,
+                             "--updatable-directory=" + folder,
+                             "--pid-file=" + os.path.join(folder, "pid")],
+                            log_name="brltty.log")
+
+        def listening():
+            if brltty.poll() is not None:
+                raise Failure(f"brltty ended with status {brltty.returncode}; its log:\n"
+                              + desk.log_tail("brltty.log"))
+            with open(brltty.log_path, errors="replace") as f:
+                log = f.read()
+            if "error while creating socket" in log:
+                raise Failure(f"brltty could not listen as BrlAPI host {host} (another brltty "
+                              "there?); its log:\n" + desk.log_tail("brltty.log"))
+            return "Braille Display Dimensions" in log and "BrlAPI Server" in log
+
+        wait_for(listening, lambda: "brltty to show its braille display; its log:\n"
+                                    + desk.log_tail("brltty.log"))
+        return host
 
     @staticmethod
     def _accepts(path, proc):
@@ -200,18 +269,27 @@ class Orca:
         with self._lock:
             return len(self._lines)
 
+    def _log(self, mark=0):
+        with self._lock:
+            return [line for _, line in self._lines[mark:]]
+
     def _speech_since(self, mark):
         with self._lock:
             lines = self._lines[mark:]
         return [(when, m.group(1)) for when, line in lines
                 if (m := _SPEECH_LINE.search(line))]
 
+    def braille_since(self, mark):
+        """The braille lines Orca has shown since `mark`, in order."""
+        return [m.group(1) for line in self._log(mark) if (m := _BRAILLE_LINE.search(line))]
+
     def said_since(self, mark):
         return [utterance for _, utterance in self._speech_since(mark)]
 
-    def step(self, what, action, expected=(), checks=(), timeout=STEP_TIMEOUT):
-        """Does `action` and gathers what Orca says about it: waits until every expected phrase
-        has been said, in order, and then for a pause in speech, so that late speech is not
+    def step(self, what, action, expected=(), checks=(), braille=(), timeout=STEP_TIMEOUT):
+        """Does `action` and gathers what Orca says and shows in braille about it: waits until
+        every expected phrase has been said, in order, and every phrase of `braille` shown on
+        a braille line, in order, and then for a pause in speech, so that late speech is not
         credited to the next step. Each of `checks`, given the utterances, may name a problem.
         Records the step with its problems; returns its utterances."""
         mark = self.mark()
@@ -222,8 +300,10 @@ class Orca:
             self._check_alive()
             speech = self._speech_since(mark)
             utterances = [u for _, u in speech]
+            lines = self.braille_since(mark)
             last = speech[-1][0] if speech else started
-            complete = not find_in_order(utterances, expected)
+            complete = not find_in_order(utterances, expected) and not find_in_order(
+                lines, braille)
             now = time.monotonic()
             if complete and now - max(last, started) >= QUIET:
                 break
@@ -231,18 +311,20 @@ class Orca:
                 break
             time.sleep(0.05)
         missing = find_in_order(utterances, expected)
+        unshown = find_in_order(lines, braille)
         problems = [f"Orca did not say {missing}" if missing else None,
+                    f"Orca showed no braille line with {unshown}" if unshown else None,
                     *(check(utterances) for check in checks)]
         problem = "; ".join(filter(None, problems)) or None
-        self.steps.append((what, utterances, problem))
-        print(f"[{what}] Orca says: {utterances}" + (f"  <-- {problem}" if problem else ""),
-              flush=True)
+        self.steps.append((what, utterances, lines, problem))
+        print(f"[{what}] Orca says: {utterances}; braille: {lines}"
+              + (f"  <-- {problem}" if problem else ""), flush=True)
         return utterances
 
     def verdict(self):
         """Fails with every step whose speech was not as expected."""
-        faults = [f"{what}: {problem}; Orca said {utterances}"
-                  for what, utterances, problem in self.steps if problem]
+        faults = [f"{what}: {problem}; Orca said {utterances} and showed {lines}"
+                  for what, utterances, lines, problem in self.steps if problem]
         if faults:
             raise Failure(f"{len(faults)} of {len(self.steps)} steps were not spoken as "
                           "expected:\n  " + "\n  ".join(faults))
