@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Checks that an installed tree holds everything the desktop entry and the AppStream
 # metadata point at: the program, the icon in every size at its real size, the docs.
-# Usage: check-installed.sh ROOT APP_ID   (ROOT is DESTDIR plus the prefix)
+# Usage: check-installed.sh ROOT APP_ID ICON_SIZES
+#   ROOT is DESTDIR plus the prefix; ICON_SIZES the file that lists the icon's sizes
 set -euo pipefail
 root="$1"
 id="$2"
+mapfile -t sizes < <(grep -E '^[0-9]+$' "$3")
 fail=0
 need() {
     if [[ ! -e "$1" ]]; then
@@ -42,7 +44,11 @@ if [[ -e "$desktop" ]]; then
 fi
 
 need "$root/share/icons/hicolor/scalable/apps/$id.svg"
-for size in 16 22 24 32 48 64 128 256; do
+if [[ ${#sizes[@]} -eq 0 ]]; then
+    echo "no icon sizes in $3"
+    fail=1
+fi
+for size in "${sizes[@]}"; do
     png="$root/share/icons/hicolor/${size}x${size}/apps/$id.png"
     need "$png"
     if [[ -e "$png" ]]; then
