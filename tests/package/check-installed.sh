@@ -27,6 +27,7 @@ desktop="$root/share/applications/$id.desktop"
 need "$desktop"
 need "$root/share/metainfo/$id.metainfo.xml"
 need "$root/share/man/man1/trimvel.1.gz"
+need "$root/share/man/ru/man1/trimvel.1.gz"
 need "$root/share/doc/trimvel/copyright"
 need "$root/share/doc/trimvel/changelog.gz"
 
