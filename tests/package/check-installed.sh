@@ -44,6 +44,34 @@ if [[ -e "$desktop" ]]; then
     fi
 fi
 
+# The English manual page reads under any locale: where the terminal cannot show Cyrillic, the
+# Russian captions give way to their English glosses, with no empty quotes and no warnings.
+# man_page LOCALE PAGE: the page as man shows it under LOCALE, its warnings included.
+man_page() {
+    LC_ALL="$1" MANWIDTH=80 man --local-file "$2" 2>&1
+}
+english="$root/share/man/man1/trimvel.1.gz"
+russian="$root/share/man/ru/man1/trimvel.1.gz"
+if [[ -e "$english" && -e "$russian" ]]; then
+    plain=$(man_page C "$english")
+    if grep -Eq 'warning:|""|[^[:print:][:space:]]' <<<"$plain" || ! grep -q '"Calculate"' <<<"$plain"; then
+        echo "the English manual page under LC_ALL=C:"
+        echo "$plain"
+        fail=1
+    fi
+    # Under a UTF-8 locale, each page shows the Russian caption itself.
+    for page in "C.UTF-8 $english “Рассчитать”[[:space:]]+\(Calculate\)" \
+                "ru_RU.UTF-8 $russian «Рассчитать»"; do
+        read -r locale file pattern <<<"$page"
+        shown=$(man_page "$locale" "$file")
+        if grep -q 'warning:' <<<"$shown" || ! grep -Eq "$pattern" <<<"$shown"; then
+            echo "${file#"$root"/} under LC_ALL=$locale:"
+            echo "$shown"
+            fail=1
+        fi
+    done
+fi
+
 need "$root/share/icons/hicolor/scalable/apps/$id.svg"
 if [[ ${#sizes[@]} -eq 0 ]]; then
     echo "no icon sizes in $3"
