@@ -9,7 +9,9 @@ src="$1"
 work="$2"
 rm -rf "$work"
 mkdir -p "$work"
-commit="$(git -C "$src" rev-parse HEAD)"
+# The source may belong to another user than the one who runs the tests (a CI checkout).
+git=(git -c safe.directory="$src")
+commit="$("${git[@]}" -C "$src" rev-parse HEAD)"
 echo "building commit $commit twice"
 
 # build FOLDER UMASK LOCALE TZ JOBS: clones the commit into WORK_DIR/FOLDER and builds it there.
@@ -19,7 +21,7 @@ build() {
     if ! (
         umask "$2"
         # The clone borrows the source's objects rather than copying them.
-        git clone --quiet --shared --no-checkout "$src" "$dir"
+        "${git[@]}" clone --quiet --shared --no-checkout "$src" "$dir"
         git -C "$dir" checkout --quiet --detach "$commit"
         cd "$dir"
         LC_ALL="$3" LANG="$3" TZ="$4" CMAKE_BUILD_PARALLEL_LEVEL="$5" scripts/build-deb
