@@ -13,6 +13,11 @@ mkdir -p "$work"
 git=(git -c safe.directory="$src")
 commit="$("${git[@]}" -C "$src" rev-parse HEAD)"
 echo "building commit $commit twice"
+# Without the second locale both builds would run under one, and the check would prove less.
+if ! locale -a | grep -qix 'ru_RU\.utf-\?8'; then
+    echo "the locale ru_RU.UTF-8 is missing (scripts/install-deps test generates it)"
+    exit 1
+fi
 
 # build FOLDER UMASK LOCALE TZ JOBS: clones the commit into WORK_DIR/FOLDER and builds it there.
 build() {
