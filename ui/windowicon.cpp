@@ -1,5 +1,6 @@
 #include "ui/windowicon.h"
 
+#include <QDir>
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
@@ -9,10 +10,12 @@ using namespace Qt::StringLiterals;
 QIcon windowIcon()
 {
     QIcon icon;
-    for (const int size : {16, 32, 48}) {
+    // One PNG for each size that the build puts into the program's resources.
+    const QDir resources(u":/icons"_s);
+    for (const QString &name : resources.entryList({u"trimvel-*.png"_s}, QDir::Files)) {
         // Named as PNG and never guessed: guessing the format loads every image format plugin
         // Qt has, which costs the start several libraries that this icon does not need.
-        QImageReader reader(u":/icons/trimvel-%1.png"_s.arg(size), "png");
+        QImageReader reader(resources.filePath(name), "png");
         reader.setAutoDetectImageFormat(false);
         icon.addPixmap(QPixmap::fromImage(reader.read()));
     }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks the built .deb: dependencies from the library scan plus the run-time data packages,
-# the same files as `cmake --install` puts in place, and no lintian errors.
+# the same files as `cmake --install` puts in place, and not one lintian tag, down to the
+# pedantic ones.
 # Usage: check-deb.sh DEB_DIR STAGE_ROOT   (STAGE_ROOT is the DESTDIR of a /usr install)
 set -euo pipefail
 debdir="$1"
@@ -29,5 +30,5 @@ diff <(dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -n 's|^\./|/|; /[^/]$/p' | 
      <(cd "$stage" && find . ! -type d | sed 's|^\.||' | sort) \
     || { echo "the .deb and cmake --install disagree on the files above"; fail=1; }
 
-lintian --fail-on error --info --tag-display-limit 0 "$deb" || fail=1
+lintian --fail-on error,warning,info,pedantic --info --pedantic --tag-display-limit 0 "$deb" || fail=1
 exit "$fail"

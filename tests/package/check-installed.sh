@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Checks that an installed tree holds everything the desktop entry and the AppStream
 # metadata point at: the program, the icon in every size at its real size, the docs.
-# Usage: check-installed.sh ROOT APP_ID   (ROOT is DESTDIR plus the prefix)
+# Usage: check-installed.sh ROOT APP_ID ICON_SIZES
+#   ROOT is DESTDIR plus the prefix; ICON_SIZES the file that lists the icon's sizes
 set -euo pipefail
 root="$1"
 id="$2"
+mapfile -t sizes < <(grep -E '^[0-9]+$' "$3")
 fail=0
 need() {
     if [[ ! -e "$1" ]]; then
@@ -25,6 +27,7 @@ desktop="$root/share/applications/$id.desktop"
 need "$desktop"
 need "$root/share/metainfo/$id.metainfo.xml"
 need "$root/share/man/man1/trimvel.1.gz"
+need "$root/share/man/ru/man1/trimvel.1.gz"
 need "$root/share/doc/trimvel/copyright"
 need "$root/share/doc/trimvel/changelog.gz"
 
@@ -41,8 +44,40 @@ if [[ -e "$desktop" ]]; then
     fi
 fi
 
+# The English manual page reads under any locale: where the terminal cannot show Cyrillic, the
+# Russian captions give way to their English glosses, with no empty quotes and no warnings.
+# man_page LOCALE PAGE: the page as man shows it under LOCALE, its warnings included.
+man_page() {
+    LC_ALL="$1" MANWIDTH=80 man --local-file "$2" 2>&1
+}
+english="$root/share/man/man1/trimvel.1.gz"
+russian="$root/share/man/ru/man1/trimvel.1.gz"
+if [[ -e "$english" && -e "$russian" ]]; then
+    plain=$(man_page C "$english")
+    if grep -Eq 'warning:|""|[^[:print:][:space:]]' <<<"$plain" || ! grep -q '"Calculate"' <<<"$plain"; then
+        echo "the English manual page under LC_ALL=C:"
+        echo "$plain"
+        fail=1
+    fi
+    # Under a UTF-8 locale, each page shows the Russian caption itself.
+    for page in "C.UTF-8 $english “Рассчитать”[[:space:]]+\(Calculate\)" \
+                "ru_RU.UTF-8 $russian «Рассчитать»"; do
+        read -r locale file pattern <<<"$page"
+        shown=$(man_page "$locale" "$file")
+        if grep -q 'warning:' <<<"$shown" || ! grep -Eq "$pattern" <<<"$shown"; then
+            echo "${file#"$root"/} under LC_ALL=$locale:"
+            echo "$shown"
+            fail=1
+        fi
+    done
+fi
+
 need "$root/share/icons/hicolor/scalable/apps/$id.svg"
-for size in 16 22 24 32 48 64 128 256; do
+if [[ ${#sizes[@]} -eq 0 ]]; then
+    echo "no icon sizes in $3"
+    fail=1
+fi
+for size in "${sizes[@]}"; do
     png="$root/share/icons/hicolor/${size}x${size}/apps/$id.png"
     need "$png"
     if [[ -e "$png" ]]; then

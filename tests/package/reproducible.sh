@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Builds the .deb twice with scripts/build-deb, from two clones of the last commit that differ
+# in their folder, umask, locale, time zone and number of jobs (and in the time they are built
+# at), and compares the two packages byte for byte. When they differ, it names the archive
+# members, and the files inside them, that do.
+# Usage: reproducible.sh SOURCE_DIR WORK_DIR
+set -euo pipefail
+src="$1"
+work="$2"
+rm -rf "$work"
+mkdir -p "$work"
+# The source may belong to another user than the one who runs the tests (a CI checkout).
+git=(git -c safe.directory="$src")
+commit="$("${git[@]}" -C "$src" rev-parse HEAD)"
+echo "building commit $commit twice"
+# Without the second locale both builds would run under one, and the check would prove less.
+if ! locale -a | grep -qix 'ru_RU\.utf-\?8'; then
+    echo "the locale ru_RU.UTF-8 is missing (scripts/install-deps test generates it)"
+    exit 1
+fi
+
+# build FOLDER UMASK LOCALE TZ JOBS: clones the commit into WORK_DIR/FOLDER and builds it there.
+build() {
+    local dir="$work/$1" log="$work/$(basename "$1").log"
+    echo "$1: umask $2, LC_ALL=$3, TZ=$4, $5 jobs"
+    if ! (
+        umask "$2"
+        # The clone borrows the source's objects rather than copying them.
+        "${git[@]}" clone --quiet --shared --no-checkout "$src" "$dir"
+        git -C "$dir" checkout --quiet --detach "$commit"
+        cd "$dir"
+        LC_ALL="$3" LANG="$3" TZ="$4" CMAKE_BUILD_PARALLEL_LEVEL="$5" scripts/build-deb
+    ) >"$log" 2>&1; then
+        echo "the build in $dir failed; the end of $log:"
+        tail -n 30 "$log"
+        exit 1
+    fi
+}
+build first 022 C.UTF-8 UTC 2
+build another/clone/deeper/down 077 ru_RU.UTF-8 MSK-3 1
+
+debs=("$work"/first/build/deb/package/*.deb "$work"/another/clone/deeper/down/build/deb/package/*.deb)
+if [[ ${#debs[@]} -ne 2 ]]; then
+    echo "expected one .deb from each build, found: ${debs[*]}"
+    exit 1
+fi
+sha256sum "${debs[@]}"
+if cmp -s "${debs[@]}"; then
+    echo "the two packages are identical"
+    exit 0
+fi
+
+# Name what differs: the ar headers (times, modes), then each member, then inside each tar.
+echo "the two packages differ"
+cmp_dir="$work/compare"
+for side in 0 1; do
+    mkdir -p "$cmp_dir/$side/members" "$cmp_dir/$side/files"
+    ar tv "${debs[$side]}" >"$cmp_dir/$side/ar-headers"
+    (cd "$cmp_dir/$side/members" && ar x "${debs[$side]}")
+done
+diff "$cmp_dir/0/ar-headers" "$cmp_dir/1/ar-headers" && echo "the ar headers agree" || true
+for member in $(ar t "${debs[0]}"); do
+    a="$cmp_dir/0/members/$member"
+    b="$cmp_dir/1/members/$member"
+    if cmp -s "$a" "$b"; then
+        continue
+    fi
+    echo "member $member differs"
+    if [[ "$member" == *.tar* ]]; then
+        for side in 0 1; do
+            tar --full-time -tvf "$cmp_dir/$side/members/$member" >"$cmp_dir/$side/$member.list"
+            mkdir -p "$cmp_dir/$side/files/$member"
+            tar -xf "$cmp_dir/$side/members/$member" -C "$cmp_dir/$side/files/$member"
+        done
+        diff "$cmp_dir/0/$member.list" "$cmp_dir/1/$member.list" \
+            && echo "  the entries of $member agree in name, mode, owner, size and time" || true
+        diff -rq "$cmp_dir/0/files/$member" "$cmp_dir/1/files/$member" \
+            | sed "s|$cmp_dir/[01]/files/$member/||g; s/^/  /" || true
+    fi
+done
+exit 1
