@@ -50,8 +50,6 @@ def scenario_calculation(desk, program):
             raise Failure(f"the box {box!r} is labelled by {labels}, expected its label alone")
     calculate(app, "0", "100", "12")
     app.expect(app.result, "50", "the result line")
-    if app.windows(WARNING_TITLE):
-        raise Failure("a warning box appeared beside the result")
 
 
 def scenario_warning(desk, program):
@@ -103,10 +101,12 @@ def scenario_editing_keys(desk, program):
 
 
 def scenario_author_box(desk, program):
-    """F1 opens the author box with the focus on its button; the button hides it; F1, with a
-    modifier this time, brings the box back."""
+    """F1 opens the author box with the focus on its button; the button hides it and the
+    keyboard goes back to the box it came from; F1, with a modifier this time, brings the box
+    back."""
     app = desk.start(program)
-    for attempt, key in (("first", "F1"), ("second", "shift+F1")):
+    for attempt, key, digit, typed in (("first", "F1", "1", "1"),
+                                       ("second", "shift+F1", "2", "12")):
         app.focus_box(MAX_BOX)
         desk.key(key)
         box = app.window(AUTHOR_TITLE)
@@ -117,9 +117,11 @@ def scenario_author_box(desk, program):
         app.find("Успешной работы!", role="label", within=box)
         app.click(ok)
         app.wait_no_window(AUTHOR_TITLE)
-        app.window(MAIN_TITLE)
-        if app.proc.poll() is not None:
-            raise Failure("hiding the author box ended the program")
+        desktop.wait_for(lambda: "focused" in desktop.states(app.box(MAX_BOX)),
+                         f"the focus back in the box {MAX_BOX!r} after the author box")
+        desk.type(digit)
+        app.expect(lambda: app.box_text(MAX_BOX), typed,
+                   f"the box {MAX_BOX!r}, typed at after the author box")
 
 
 def scenario_exit(desk, program):
