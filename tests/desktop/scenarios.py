@@ -3,6 +3,7 @@
 with real key events and read back over the accessibility bus.
 
 Usage: scenarios.py PROGRAM SCENARIO [ARGUMENT]
+       scenarios.py --list    (each scenario with its argument, one a line, for CTest)
 """
 
 import contextlib
@@ -368,6 +369,8 @@ def scenario_screen_reader(desk, program):
         orca.verdict()
 
 
+# Every scenario CTest runs (tests/desktop/CMakeLists.txt reads them with --list): a scenario,
+# or a scenario and the arguments it runs with, one test each.
 SCENARIOS = {
     "calculation": scenario_calculation,
     "warning": scenario_warning,
@@ -375,13 +378,25 @@ SCENARIOS = {
     "author-box": scenario_author_box,
     "exit": scenario_exit,
     "close-box": scenario_close_box,
-    "locale": scenario_locale,
+    "locale": (scenario_locale, tuple(LOCALE_SEPARATORS)),
     "nothing-written": scenario_nothing_written,
     "copy-result": scenario_copy_result,
     "window-frames": scenario_window_frames,
     "screen-reader": scenario_screen_reader,
-    "keyboard": keylayouts.scenario_keyboard,
+    "keyboard": (keylayouts.scenario_keyboard, tuple(keylayouts.LAYOUTS)),
 }
+
+
+def _scenario(name):
+    entry = SCENARIOS[name]
+    return entry[0] if isinstance(entry, tuple) else entry
+
+
+def _runs():
+    """Each run of each scenario as its words: ("calculation",), ("locale", "C.UTF-8")."""
+    for name, entry in SCENARIOS.items():
+        for argument in entry[1] if isinstance(entry, tuple) else [None]:
+            yield (name,) if argument is None else (name, argument)
 
 
 def _on_alarm(signum, frame):
@@ -389,8 +404,13 @@ def _on_alarm(signum, frame):
 
 
 def main(argv):
-    if len(argv) < 3 or argv[2] not in SCENARIOS:
-        print(__doc__ + "Scenarios: " + ", ".join(SCENARIOS), file=sys.stderr)
+    runs = list(_runs())
+    if argv[1:] == ["--list"]:
+        print("\n".join(" ".join(run) for run in runs))
+        return 0
+    if tuple(argv[2:]) not in runs:
+        print(__doc__ + "Scenarios:\n  " + "\n  ".join(" ".join(run) for run in runs),
+              file=sys.stderr)
         return 2
     program, name, args = os.path.abspath(argv[1]), argv[2], argv[3:]
     if not os.access(program, os.X_OK):
@@ -407,7 +427,7 @@ def main(argv):
     try:
         with desktop.Desktop() as desk:
             try:
-                SCENARIOS[name](desk, program, *args)
+                _scenario(name)(desk, program, *args)
             except Failure:
                 try:
                     desk.screenshot(shot)
