@@ -73,6 +73,24 @@ def _display_candidates():
     return list(range(int(first), int(last or first) + 1))
 
 
+def read_display_number(pipe, timeout):
+    """The display number an X server started with -displayfd writes to `pipe` once it accepts
+    clients, or "" when it closes the pipe without one (its display is in use) or stays silent
+    for `timeout` seconds.
+
+    The server writes the number and its newline in two writes and ends at once should the
+    second one fail, so the pipe stays open until the newline has come."""
+    deadline = time.monotonic() + timeout
+    answer = b""
+    while not answer.endswith(b"\n"):
+        ready, _, _ = select.select([pipe], [], [], max(0.0, deadline - time.monotonic()))
+        chunk = os.read(pipe, 16) if ready else b""
+        if not chunk:
+            return ""
+        answer += chunk
+    return answer.decode().strip()
+
+
 def wait_for(condition, what, timeout=STEP_TIMEOUT):
     """Polls condition() until it returns something true and returns that; fails with `what`
     (a text, or a function giving the text, called after the last try) on timeout."""
@@ -188,26 +206,11 @@ class Desktop:
 
     # --- start and stop ------------------------------------------------------------------
 
-    # A fresh X server and window manager on a busy machine now and then fail to meet; the
-    # desktop is only the stage, so one more attempt is made before a scenario counts as failed.
-    STAGE_ATTEMPTS = 2
-
     def __enter__(self):
         self._start_reaper()
         try:
-            for attempt in range(1, self.STAGE_ATTEMPTS + 1):
-                try:
-                    self._start_xvfb()
-                    self._start_window_manager()
-                    break
-                except Failure as failure:
-                    if attempt == self.STAGE_ATTEMPTS:
-                        raise
-                    print(f"desktop: setting up the X desktop failed, trying again: {failure}",
-                          file=sys.stderr)
-                    for proc in reversed(self._procs):
-                        self.stop(proc)
-                    self._procs.clear()
+            self._start_xvfb()
+            self._start_window_manager()
             self._start_accessibility_bus()
         except BaseException:
             self.close()
@@ -263,11 +266,10 @@ class Desktop:
                 "-nolisten", "tcp", "-noreset"]
             proc = self.spawn(args, pass_fds=(write_end,), log_name="xvfb.log")
             os.close(write_end)
-            # Xvfb writes its display number once it accepts clients, or closes the pipe when
-            # it gives up (display in use).
-            ready, _, _ = select.select([read_end], [], [], STEP_TIMEOUT)
-            answer = os.read(read_end, 16).decode().strip() if ready else ""
-            os.close(read_end)
+            try:
+                answer = read_display_number(read_end, STEP_TIMEOUT)
+            finally:
+                os.close(read_end)
             if answer:
                 self._xvfb = proc
                 self.display = ":" + answer

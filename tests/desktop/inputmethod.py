@@ -96,13 +96,17 @@ class IBus:
 
 def _type(app, keyboard, keys, after, what):
     """Presses physical keys into the current box and checks that it comes to hold `after`
-    within a step's time, and that nothing more arrives later."""
+    within a step's time, and that nothing more arrives: the keyboard rows' marker, typed next,
+    must follow `after` directly, and Backspace then takes it away again."""
     for key in keys:
         keyboard.press(key)
     app.expect(lambda: app.box_text(CURRENT_BOX), after, f"the current box after {what}")
-    text = keylayouts.settled_text(app, CURRENT_BOX, settle=0.5)
+    text = keylayouts.text_before_marker(app, keyboard, CURRENT_BOX)
     if text != after:
         raise Failure(f"the current box took more after {what}: {text!r}, expected {after!r}")
+    keyboard.press("BackSpace")
+    app.expect(lambda: app.box_text(CURRENT_BOX), after,
+               f"the current box once the marker after {what} is deleted")
 
 
 def scenario_input_method(desk, program):

@@ -5,11 +5,13 @@ One row a case: the layouts it holds for, the box, the box's text before (typed 
 keys, caret at its end), the chords pressed and the text after. Keys are named by the US
 engraving of their place on the keyboard (see keyboard.py): under the Russian layout "slash" is
 the key right of Ю, which types "." and with Shift ","; under the German one it types "-".
+Every row ends with a marker (End, then the digit key 8), and its text is read only once the
+marker's 8 shows: the program takes keys in the order they come, so by then it has taken every
+key of the row, including those that should change nothing.
 """
 
 import collections
 import os
-import time
 
 import desktop
 from desktop import (AUTHOR_OK, AUTHOR_TITLE, CURRENT_BOX, MAX_BOX, MIN_BOX, WARNING_OK,
@@ -136,20 +138,29 @@ class Clipboard:
                          "the clipboard to hold the marker")
 
 
-def settled_text(app, box, settle=0.2):
-    """The box's text once it has stayed the same for `settle` seconds: the program has taken
-    every key sent."""
-    last = [None, 0.0]
+# Under every layout the digit key 8 types "8", and End puts it at the end of the box whatever
+# caret and selection a row leaves; no row's keys type an 8 at the end.
+MARKER_KEYS = ("End", "8")
+MARKER = "8"
 
-    def settled():
-        text = app.box_text(box)
-        now = time.monotonic()
-        if text != last[0]:
-            last[:] = [text, now]
-            return None
-        return now - last[1] >= settle and (text,)
 
-    return desktop.wait_for(settled, f"the box {box!r} to settle")[0]
+def text_before_marker(app, keyboard, box):
+    """Presses the marker and returns the box's text before it, once the marker shows; None
+    when a box opened over the main window (a warning, the author box), which then took the
+    marker."""
+    for chord in MARKER_KEYS:
+        keyboard.press(chord)
+    seen = []
+
+    def marked():
+        if app.windows(WARNING_TITLE) or app.windows(AUTHOR_TITLE):
+            return (None,)
+        seen[:] = [app.box_text(box)]
+        return seen[0].endswith(MARKER) and (seen[0][:-len(MARKER)],)
+
+    return desktop.wait_for(marked, lambda: (
+        f"the marker {' '.join(MARKER_KEYS)} to put {MARKER!r} at the end of the box {box!r}, "
+        f"which holds {seen[0] if seen else None!r}"))[0]
 
 
 def _set_box(app, keyboard, box, text):
@@ -174,8 +185,15 @@ def scenario_keyboard(desk, program, layout):
         failures = []
         if group:
             _switch_group(app, keyboard, group, failures)
-        for row in rows:
-            _run_row(app, keyboard, clipboard, row, failures)
+        for number, row in enumerate(rows, 1):
+            try:
+                _run_row(app, keyboard, clipboard, row, failures)
+            except Failure as failure:
+                # A row left unfinished (no marker taken, a box that stays) leaves the
+                # program in no known state for the next.
+                failures.append(f"{row.what}: {failure}; the {len(rows) - number} rows after "
+                                "it were not run")
+                break
     finally:
         keyboard.close()
     if failures:
@@ -188,7 +206,7 @@ def _switch_group(app, keyboard, group, failures):
     _set_box(app, keyboard, MIN_BOX, "12")
     keyboard.press("Alt+Shift")
     keyboard.wait_group(group)
-    text = settled_text(app, MIN_BOX)
+    text = text_before_marker(app, keyboard, MIN_BOX)
     if text != "12":
         failures.append(f"Alt+Shift, switching the layout: Text1 holds {text!r}, expected '12'")
 
@@ -199,21 +217,25 @@ def _run_row(app, keyboard, clipboard, row, failures):
     _set_box(app, keyboard, box, row.before)
     for chord in row.keys:
         keyboard.press(chord)
-    text = settled_text(app, box)
-    if text != row.after:
+    if row.author_box:
+        app.window(AUTHOR_TITLE)
+        app.click(app.button(AUTHOR_OK, window_title=AUTHOR_TITLE))
+        app.wait_no_window(AUTHOR_TITLE)
+        desktop.wait_for(lambda: "focused" in desktop.states(app.box(box)),
+                         f"the focus back in the box {box!r} after the author box")
+    text = text_before_marker(app, keyboard, box)
+    if text is not None and text != row.after:
         failures.append(f"{row.what}: {row.box} held {row.before!r}, got {' '.join(row.keys)}, "
                         f"holds {text!r}, expected {row.after!r}")
     if app.windows(WARNING_TITLE):
         failures.append(f"{row.what}: a warning box opened, so a key calculated")
         app.click(app.button(WARNING_OK, window_title=WARNING_TITLE))
         app.wait_no_window(WARNING_TITLE)
+    if app.windows(AUTHOR_TITLE):
+        failures.append(f"{row.what}: the author box opened")
+        app.click(app.button(AUTHOR_OK, window_title=AUTHOR_TITLE))
+        app.wait_no_window(AUTHOR_TITLE)
     held = app.desktop.selection()
     if held != clipboard.text:
         failures.append(f"{row.what}: the clipboard holds {held!r} afterwards")
         clipboard.restore()
-    if row.author_box:
-        app.window(AUTHOR_TITLE)
-        app.click(app.button(AUTHOR_OK, window_title=AUTHOR_TITLE))
-        app.wait_no_window(AUTHOR_TITLE)
-    elif app.windows(AUTHOR_TITLE):
-        failures.append(f"{row.what}: the author box opened")

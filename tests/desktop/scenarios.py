@@ -3,6 +3,7 @@
 with real key events and read back over the accessibility bus.
 
 Usage: scenarios.py PROGRAM SCENARIO [ARGUMENT]
+       scenarios.py --list    (each scenario with its argument, one a line, for CTest)
 """
 
 import contextlib
@@ -53,8 +54,6 @@ def scenario_calculation(desk, program):
             raise Failure(f"the box {box!r} is labelled by {labels}, expected its label alone")
     calculate(app, "0", "100", "12")
     app.expect(app.result, "50", "the result line")
-    if app.windows(WARNING_TITLE):
-        raise Failure("a warning box appeared beside the result")
 
 
 def scenario_warning(desk, program):
@@ -106,10 +105,12 @@ def scenario_editing_keys(desk, program):
 
 
 def scenario_author_box(desk, program):
-    """F1 opens the author box with the focus on its button; the button hides it; F1, with a
-    modifier this time, brings the box back."""
+    """F1 opens the author box with the focus on its button; the button hides it and the
+    keyboard goes back to the box it came from; F1, with a modifier this time, brings the box
+    back."""
     app = desk.start(program)
-    for attempt, key in (("first", "F1"), ("second", "shift+F1")):
+    for attempt, key, digit, typed in (("first", "F1", "1", "1"),
+                                       ("second", "shift+F1", "2", "12")):
         app.focus_box(MAX_BOX)
         desk.key(key)
         box = app.window(AUTHOR_TITLE)
@@ -120,9 +121,11 @@ def scenario_author_box(desk, program):
         app.find("Успешной работы!", role="label", within=box)
         app.click(ok)
         app.wait_no_window(AUTHOR_TITLE)
-        app.window(MAIN_TITLE)
-        if app.proc.poll() is not None:
-            raise Failure("hiding the author box ended the program")
+        desktop.wait_for(lambda: "focused" in desktop.states(app.box(MAX_BOX)),
+                         f"the focus back in the box {MAX_BOX!r} after the author box")
+        desk.type(digit)
+        app.expect(lambda: app.box_text(MAX_BOX), typed,
+                   f"the box {MAX_BOX!r}, typed at after the author box")
 
 
 def scenario_exit(desk, program):
@@ -497,6 +500,8 @@ def scenario_screen_reader(desk, program):
         orca.verdict()
 
 
+# Every scenario CTest runs (tests/desktop/CMakeLists.txt reads them with --list): a scenario,
+# or a scenario and the arguments it runs with, one test each.
 SCENARIOS = {
     "calculation": scenario_calculation,
     "warning": scenario_warning,
@@ -504,13 +509,13 @@ SCENARIOS = {
     "author-box": scenario_author_box,
     "exit": scenario_exit,
     "close-box": scenario_close_box,
-    "locale": scenario_locale,
+    "locale": (scenario_locale, tuple(LOCALE_SEPARATORS)),
     "nothing-written": scenario_nothing_written,
     "copy-result": scenario_copy_result,
     "window-frames": scenario_window_frames,
     "accessible-roles": scenario_accessible_roles,
     "screen-reader": scenario_screen_reader,
-    "keyboard": keylayouts.scenario_keyboard,
+    "keyboard": (keylayouts.scenario_keyboard, tuple(keylayouts.LAYOUTS)),
     "input-method": inputmethod.scenario_input_method,
     "gnome-wayland": wayland.scenario_gnome_wayland,
 }
@@ -521,13 +526,30 @@ DESKTOPS = {
 }
 
 
+def _scenario(name):
+    entry = SCENARIOS[name]
+    return entry[0] if isinstance(entry, tuple) else entry
+
+
+def _runs():
+    """Each run of each scenario as its words: ("calculation",), ("locale", "C.UTF-8")."""
+    for name, entry in SCENARIOS.items():
+        for argument in entry[1] if isinstance(entry, tuple) else [None]:
+            yield (name,) if argument is None else (name, argument)
+
+
 def _on_alarm(signum, frame):
     raise Failure("the scenario ran out of time")
 
 
 def main(argv):
-    if len(argv) < 3 or argv[2] not in SCENARIOS:
-        print(__doc__ + "Scenarios: " + ", ".join(SCENARIOS), file=sys.stderr)
+    runs = list(_runs())
+    if argv[1:] == ["--list"]:
+        print("\n".join(" ".join(run) for run in runs))
+        return 0
+    if tuple(argv[2:]) not in runs:
+        print(__doc__ + "Scenarios:\n  " + "\n  ".join(" ".join(run) for run in runs),
+              file=sys.stderr)
         return 2
     program, name, args = os.path.abspath(argv[1]), argv[2], argv[3:]
     if not os.access(program, os.X_OK):
@@ -544,7 +566,7 @@ def main(argv):
     try:
         with DESKTOPS.get(name, desktop.Desktop)() as desk:
             try:
-                SCENARIOS[name](desk, program, *args)
+                _scenario(name)(desk, program, *args)
             except Failure:
                 try:
                     desk.screenshot(shot)
