@@ -7,11 +7,11 @@
 //   memory_bench [--rounds N] [--stress-events N] [--seed S]
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+#include "tests/support/memoryuse.h"
 #include "ui/form1.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 
@@ -30,27 +30,6 @@
 extern char **environ;
 
 namespace {
-
-qint64 residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').front().toLongLong();
-    }
-    return -1;
-}
-
-QString megabyteOfDigits()
-{
-    QString text;
-    text.reserve(1 << 20);
-    while (text.size() < (1 << 20))
-        text += QChar(char16_t(u'0' + text.size() % 10));
-    return text;
-}
 
 // One process's rounds: prints its resident memory before the first round, after it and after
 // the last, in KiB, on one line.
@@ -75,6 +54,7 @@ int runRounds(int argc, char *argv[], const std::string &kind, int rounds)
         return 1;
     box->setFocus();
     QGuiApplication::clipboard()->setText(megabyteOfDigits());
+    const auto residentKiB = [] { return residentBytes() / 1024; };
     const qint64 before = residentKiB();
     qint64 afterFirst = before;
     for (int i = 0; i < rounds; ++i) {
@@ -183,12 +163,12 @@ int main(int argc, char *argv[])
             seed = argv[i + 1];
     }
 
+    // This very program, started again for each measurement.
     const char *self = "/proc/self/exe";
-    const std::string selfPath = QFile::symLinkTarget(QString::fromLatin1(self)).toStdString();
     Rounds trimvel, plain, unlimited;
-    if (!measureRounds(selfPath.c_str(), "trimvel", rounds, trimvel) ||
-        !measureRounds(selfPath.c_str(), "plain", rounds, plain) ||
-        !measureRounds(selfPath.c_str(), "plain-unlimited", rounds, unlimited))
+    if (!measureRounds(self, "trimvel", rounds, trimvel) ||
+        !measureRounds(self, "plain", rounds, plain) ||
+        !measureRounds(self, "plain-unlimited", rounds, unlimited))
         return 1;
 
     std::printf("%d rounds of a megabyte pasted, Shift+Home, Delete (resident KiB):\n", rounds);

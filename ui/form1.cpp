@@ -6,7 +6,6 @@
 #include "ui/form2.h"
 #include "ui/keyfilteredlineedit.h"
 #include "ui/resultlabel.h"
-#include "ui/undohistory.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -31,8 +30,6 @@ KeyFilteredLineEdit *placeInputBox(QWidget *window, const QString &name,
     box->setGeometry(geometry);
     box->setAccessibleName(label->text());
     label->setBuddy(box);
-    // A box takes text of any length; its undo history must not keep all of it.
-    new UndoHistory(box);
     return box;
 }
 

@@ -1,5 +1,7 @@
 #include "ui/keyfilteredlineedit.h"
 
+#include "ui/undohistory.h"
+
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
@@ -49,6 +51,8 @@ KeyFilteredLineEdit::KeyFilteredLineEdit(KeyFilter filter, QWidget *parent)
     setAttribute(Qt::WA_InputMethodEnabled, false);
     // A box takes text of any length, as pasted; QLineEdit would otherwise stop at 32,767.
     setMaxLength(std::numeric_limits<int>::max());
+    // Text of any length must not mean an undo history of any length.
+    new UndoHistory(this);
 }
 
 QVariant KeyFilteredLineEdit::inputMethodQuery(Qt::InputMethodQuery query) const

@@ -587,8 +587,13 @@ class App:
     def focus_box(self, name):
         box = self.box(name)
         self.click(box)
-        wait_for(lambda: "focused" in states(self.box(name)), f"the focus in the box {name!r}")
+        self.wait_focus_in_box(name)
         return box
+
+    def wait_focus_in_box(self, name, when=""):
+        """Waits until the box with this name has the keyboard focus; `when` says after what."""
+        wait_for(lambda: "focused" in states(self.box(name)),
+                 f"the focus in the box {name!r}" + (f" {when}" if when else ""))
 
     def type_into(self, name, text):
         """Clicks an input box and types into it, each character a real key event."""

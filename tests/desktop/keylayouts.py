@@ -221,8 +221,7 @@ def _run_row(app, keyboard, clipboard, row, failures):
         app.window(AUTHOR_TITLE)
         app.click(app.button(AUTHOR_OK, window_title=AUTHOR_TITLE))
         app.wait_no_window(AUTHOR_TITLE)
-        desktop.wait_for(lambda: "focused" in desktop.states(app.box(box)),
-                         f"the focus back in the box {box!r} after the author box")
+        app.wait_focus_in_box(box, "after the author box")
     text = text_before_marker(app, keyboard, box)
     if text is not None and text != row.after:
         failures.append(f"{row.what}: {row.box} held {row.before!r}, got {' '.join(row.keys)}, "

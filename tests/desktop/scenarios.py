@@ -121,8 +121,7 @@ def scenario_author_box(desk, program):
         app.find("Успешной работы!", role="label", within=box)
         app.click(ok)
         app.wait_no_window(AUTHOR_TITLE)
-        desktop.wait_for(lambda: "focused" in desktop.states(app.box(MAX_BOX)),
-                         f"the focus back in the box {MAX_BOX!r} after the author box")
+        app.wait_focus_in_box(MAX_BOX, "after the author box")
         desk.type(digit)
         app.expect(lambda: app.box_text(MAX_BOX), typed,
                    f"the box {MAX_BOX!r}, typed at after the author box")
@@ -526,15 +525,16 @@ DESKTOPS = {
 }
 
 
-def _scenario(name):
+def _entry(name):
+    """A scenario's function and the arguments it runs with, None for one that takes none."""
     entry = SCENARIOS[name]
-    return entry[0] if isinstance(entry, tuple) else entry
+    return entry if isinstance(entry, tuple) else (entry, (None,))
 
 
 def _runs():
     """Each run of each scenario as its words: ("calculation",), ("locale", "C.UTF-8")."""
-    for name, entry in SCENARIOS.items():
-        for argument in entry[1] if isinstance(entry, tuple) else [None]:
+    for name in SCENARIOS:
+        for argument in _entry(name)[1]:
             yield (name,) if argument is None else (name, argument)
 
 
@@ -566,7 +566,7 @@ def main(argv):
     try:
         with DESKTOPS.get(name, desktop.Desktop)() as desk:
             try:
-                _scenario(name)(desk, program, *args)
+                _entry(name)[0](desk, program, *args)
             except Failure:
                 try:
                     desk.screenshot(shot)

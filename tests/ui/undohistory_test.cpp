@@ -1,10 +1,10 @@
+#include "tests/support/memoryuse.h"
 #include "tests/support/uitest.h"
 #include "ui/form1.h"
 #include "ui/qttranslation.h"
 
 #include <QAction>
 #include <QClipboard>
-#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
@@ -51,25 +51,6 @@ const KeyStroke shiftLeft{Qt::Key_Left, QString(), Qt::ShiftModifier};
 KeyStroke typed(char16_t character)
 {
     return {Qt::Key(character), QString(QChar(character))};
-}
-
-// A megabyte of digits: what a log or a datasheet may put on the clipboard.
-QString megabyteOfDigits()
-{
-    QString text;
-    text.reserve(1 << 20);
-    while (text.size() < (1 << 20))
-        text += QChar(char16_t(u'0' + text.size() % 10));
-    return text;
-}
-
-qint64 residentBytes()
-{
-    QFile statm(u"/proc/self/statm"_s);
-    if (!statm.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> pages = statm.readAll().split(' ');
-    return pages.size() > 1 ? pages[1].toLongLong() * 4096 : -1;
 }
 
 } // namespace
@@ -130,8 +111,7 @@ void UndoHistoryTest::ordinaryEditingUndoes()
 
 void UndoHistoryTest::contextMenuUndoes()
 {
-    for (const char16_t c : u"12.5")
-        press(typed(c));
+    typeText(m_form.get(), u"12.5"_s);
     press(backspace);
 
     // The menu runs its own loop: choose "Отменить действие" from inside that loop.
@@ -165,8 +145,7 @@ void UndoHistoryTest::largePasteKeepsTextAndCaret()
     // its undo is given up.
     const QString megabyte = megabyteOfDigits();
     QGuiApplication::clipboard()->setText(megabyte);
-    for (const char16_t c : u"1234")
-        press(typed(c));
+    typeText(m_form.get(), u"1234"_s);
     box()->setCursorPosition(2);
     press(shiftInsert);
 
