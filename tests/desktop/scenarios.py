@@ -4,6 +4,9 @@ with real key events and read back over the accessibility bus.
 
 Usage: scenarios.py PROGRAM SCENARIO [ARGUMENT]
        scenarios.py --list    (each scenario with its argument, one a line, for CTest)
+
+window-frames reads the sizes built into the window icon from TRIMVEL_WINDOW_ICON_SIZES
+("16 32 48"), which CTest sets from the build.
 """
 
 import contextlib
@@ -329,13 +332,28 @@ def _premultiplied(argb):
     return (alpha, *(((argb >> shift) & 0xFF) * alpha // 255 for shift in (16, 8, 0)))
 
 
+def _built_in_icon_sizes():
+    """The sizes the build puts into the program's window icon, as CTest passes them on."""
+    sizes = os.environ.get("TRIMVEL_WINDOW_ICON_SIZES", "").split()
+    if not sizes:
+        raise Failure("TRIMVEL_WINDOW_ICON_SIZES names no sizes: run the scenario through ctest, "
+                      "which sets it from the build")
+    return sorted(int(size) for size in sizes)
+
+
 def _expect_program_icon(desk, window, title):
-    """The window carries the program's icon: each size in _NET_WM_ICON is the program's picture
-    of that size. Qt carries the picture premultiplied by alpha on the way, which may move a
-    colour of a half-transparent pixel by one step, so colours are compared premultiplied."""
+    """The window carries the program's icon: every size built into it, and each size in
+    _NET_WM_ICON the program's picture of that size. Qt carries the picture premultiplied by
+    alpha on the way, which may move a colour of a half-transparent pixel by one step, so colours
+    are compared premultiplied."""
     icons = _window_icons(desk, window)
     if not icons:
         raise Failure(f"the window {title!r} has no icon (_NET_WM_ICON) for the window manager")
+    carried = sorted(width for (width, height), _ in icons if width == height)
+    missing = sorted(set(_built_in_icon_sizes()) - set(carried))
+    if missing:
+        raise Failure(f"the window {title!r} carries its icon in {carried} px only, "
+                      f"without the built-in {missing} px")
     for (width, height), pixels in icons:
         picture = os.path.join(ICON_PICTURES, f"trimvel-{width}.png")
         if width != height or not os.path.exists(picture):

@@ -71,7 +71,14 @@ const KeyStroke latinE{Qt::Key_E, u"e"_s};
 // On a Russian layout Qt reports a Cyrillic letter's key as its capital's code point.
 const KeyStroke cyrillicZhe{Qt::Key(0x0416), u"ж"_s};
 const KeyStroke cyrillicBe{Qt::Key(0x0411), u"б"_s};
+// Characters beyond 16 bits, from several planes: cut to 16 bits, all but the first would be a
+// minus, a digit, a point or a comma.
 const KeyStroke emoji{Qt::Key_unknown, u"\U0001F600"_s};
+const KeyStroke linearBMinus{Qt::Key_unknown, u"\U0001002D"_s};
+const KeyStroke linearBOne{Qt::Key_unknown, u"\U00010031"_s};
+const KeyStroke extensionBPoint{Qt::Key_unknown, u"\U0002002E"_s};
+const KeyStroke extensionGComma{Qt::Key_unknown, u"\U0003002C"_s};
+const KeyStroke tagDigitNine{Qt::Key_unknown, u"\U000E0039"_s};
 
 constexpr int noSelection = -1;
 // The keycode of the key in H's place on a PC keyboard.
@@ -145,8 +152,12 @@ void InputBoxTest::typedKeys_data()
         row("cyrillic letters are dropped")
             << u"12"_s << 1 << noSelection << Keys{cyrillicZhe, cyrillicBe} << u"12"_s << 1;
         row("space is dropped") << u"12"_s << 1 << noSelection << Keys{space} << u"12"_s << 1;
-        row("character beyond 16 bits is dropped")
-            << u"12"_s << 1 << noSelection << Keys{emoji} << u"12"_s << 1;
+        row("characters beyond 16 bits are dropped")
+            << u"12"_s << 1 << noSelection
+            << Keys{emoji, linearBMinus, linearBOne, extensionBPoint, extensionGComma, tagDigitNine}
+            << u"12"_s << 1;
+        row("character beyond 16 bits does not replace the selection")
+            << u"1234"_s << 1 << 2 << Keys{linearBOne} << u"1234"_s << 3;
         // A chord with Ctrl or Alt types nothing, as the layouts deliver them: Ctrl+, in US,
         // Ctrl+Shift and the key right of Ю in Russian, Alt with a digit.
         row("ctrl+comma types nothing")
@@ -248,6 +259,8 @@ void InputBoxTest::inputMethodTextIsFiltered_data()
     QTest::newRow("Text1 keeps digits, point and minus") << u"Text1"_s << u"-1,5ж😀"_s << u"9-1.5"_s;
     QTest::newRow("Text2 drops minus and letters") << u"Text2"_s << u"-1,5ж😀"_s << u"91.5"_s;
     QTest::newRow("Text3 drops a composed letter") << u"Text3"_s << u"щ"_s << u"9"_s;
+    QTest::newRow("Text1 drops characters beyond 16 bits")
+        << u"Text1"_s << u"\U0001002D\U00010031\U0002002E\U0003002C\U000E0039"_s << u"9"_s;
 }
 
 void InputBoxTest::inputMethodTextIsFiltered()

@@ -2,6 +2,7 @@
 #include "tests/support/uitest.h"
 #include "ui/form1.h"
 #include "ui/qttranslation.h"
+#include "ui/undohistory.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -28,6 +29,8 @@ class UndoHistoryTest : public QObject
     void ordinaryEditingUndoes();
     void contextMenuUndoes();
     void largePasteKeepsTextAndCaret();
+    void restartKeepsTheSelectionAndItsDirection_data();
+    void restartKeepsTheSelectionAndItsDirection();
     void pasteAndDeleteRoundsStayInBoundedMemory();
 
   private:
@@ -157,6 +160,48 @@ void UndoHistoryTest::largePasteKeepsTextAndCaret()
     press(typed(u'5'));
     press(undoKey);
     QVERIFY(box()->text() == u"12"_s + megabyte + u"34"_s);
+}
+
+void UndoHistoryTest::restartKeepsTheSelectionAndItsDirection_data()
+{
+    QTest::addColumn<bool>("caretAtStart");
+    QTest::newRow("caret at the start of the selection") << true;
+    QTest::newRow("caret at the end of the selection") << false;
+}
+
+void UndoHistoryTest::restartKeepsTheSelectionAndItsDirection()
+{
+    // Undoing the deletion of a selection selects the text again, the caret at the end where
+    // it was. A stretch of a third of the budget pasted, deleted and brought back by undo
+    // crosses the budget on the undo, so the history starts again with that selection up.
+    QFETCH(bool, caretAtStart);
+    const QString stretch(UndoHistory::editedCharacters / 3 + 1, u'7');
+    QGuiApplication::clipboard()->setText(stretch);
+    typeText(m_form.get(), u"12"_s);
+    press(shiftInsert);
+    typeText(m_form.get(), u"34"_s);
+    const int start = 2;
+    const int end = start + int(stretch.size());
+    if (caretAtStart)
+        box()->setSelection(end, -int(stretch.size()));
+    else
+        box()->setSelection(start, int(stretch.size()));
+    QCOMPARE(box()->cursorPosition(), caretAtStart ? start : end);
+    press(deleteKey);
+    QCOMPARE(box()->text(), u"1234"_s);
+    press(undoKey);
+
+    QVERIFY(box()->text() == u"12"_s + stretch + u"34"_s);
+    QCOMPARE(box()->selectionStart(), start);
+    QCOMPARE(box()->selectionLength(), int(stretch.size()));
+    QCOMPARE(box()->cursorPosition(), caretAtStart ? start : end);
+    // The end opposite the caret stays put as the selection is extended.
+    press(shiftLeft);
+    QCOMPARE(box()->selectionStart(), caretAtStart ? start - 1 : start);
+    QCOMPARE(box()->selectionLength(), int(stretch.size()) + (caretAtStart ? 1 : -1));
+    // The history started again at the undo: nothing before it can be undone.
+    press(undoKey);
+    QVERIFY(box()->text() == u"12"_s + stretch + u"34"_s);
 }
 
 void UndoHistoryTest::pasteAndDeleteRoundsStayInBoundedMemory()
