@@ -143,10 +143,20 @@ def wait_active(app, title):
 
 # --- the program's Wayland protocol trace --------------------------------------------------
 
-_LINE = re.compile(r"^\[\s*[\d.]+\]\s+(?P<out>-> )?(?P<object>[\w]+@\d+)\.(?P<name>\w+)"
-                   r"\((?P<args>.*)\)\s*$")
-_OBJECT = re.compile(r"(?:new id )?([\w]+@\d+)")
+# One message of the trace. libwayland 1.21 (Debian 12) writes
+#   [ 572884.477]  -> xdg_activation_v1@20.activate("…", wl_surface@3)
+# and 1.23 (Debian 13) names the event queue first and joins an object's interface and id with #:
+#   [ 574944.834] {Default Queue}  -> xdg_activation_v1#26.activate("…", wl_surface#36)
+# Objects are read as interface@id whichever way they are written.
+_LINE = re.compile(r"^\[\s*[\d.]+\]\s+(?:\{[^}]*\}\s+)?(?P<out>-> )?"
+                   r"(?P<object>\w+[@#]\d+)\.(?P<name>\w+)\((?P<args>.*)\)\s*$")
+_OBJECT = re.compile(r"(\w+)[@#](\d+)")
 _STRING = re.compile(r'"((?:[^"\\]|\\.)*)"')
+
+
+def _objects(text):
+    """The objects named in a piece of a trace line, each as interface@id."""
+    return [f"{interface}@{number}" for interface, number in _OBJECT.findall(text)]
 
 
 class KeyPress:
@@ -179,8 +189,8 @@ def read_trace(log_path):
             match = _LINE.match(line.strip())
             if not match:
                 continue
-            obj, name, args = match["object"], match["name"], match["args"]
-            ids = _OBJECT.findall(args)
+            obj, name, args = _objects(match["object"])[0], match["name"], match["args"]
+            ids = _objects(args)
             text = _STRING.search(args)
             if match["out"]:
                 if name == "get_xdg_surface" and len(ids) == 2:
