@@ -28,7 +28,8 @@ void Floor(benchmark::State &state)
     for (auto _ : state) {
         const double min = readFloor(minText);
         const double max = readFloor(maxText);
-        const double current = readFloor(currentText);
+        // Not const: the compiler must take the current as changed here, and cannot fold it.
+        double current = readFloor(currentText);
         benchmark::DoNotOptimize(current);
         const double value = min + (max - min) * ((current - 4) / 16);
         std::array<char, 32> out{};

@@ -12,6 +12,11 @@ Form2::Form2(QWidget *parent) : QWidget(parent)
     setWindowTitle(u"Автор:"_s);
     setFont(interfaceFont());
     resize(twipsSize(3624, 2340));
+    // Showing the box never asks the window system to activate it: present() asks, once, for a
+    // hidden box as for one behind the main window. Left to show(), a hidden box would be asked
+    // for twice on Wayland with Qt 6.8, which activates a window as it shows it, and once with
+    // Qt 6.4, which does not.
+    setAttribute(Qt::WA_ShowWithoutActivating);
 
     placeLabel(this, u"Label1"_s, u"Разработчики Тримвеля"_s, twipsRect(240, 960, 3132, 372));
     placeLabel(this, u"Label2"_s, u"Успешной работы!"_s, twipsRect(600, 240, 2292, 372));

@@ -396,6 +396,13 @@ def states(accessible):
     return {pyatspi.stateToString(s) for s in accessible.getState().getStates()}
 
 
+def role_name(role):
+    """A role's enum name as pyatspi spells it ("ROLE_PUSH_BUTTON"), for messages: the same on
+    every libatspi, whose own English name for a role changes between versions."""
+    import pyatspi
+    return str(pyatspi.Role(int(role)))
+
+
 def extents(accessible):
     import pyatspi
     return accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
@@ -492,20 +499,21 @@ class App:
 
     def describe_windows(self):
         try:
-            return ", ".join(f"{w.name!r} ({w.getRoleName()}, {'/'.join(sorted(states(w)))})"
+            return ", ".join(f"{w.name!r} ({role_name(w.getRole())}, "
+                             f"{'/'.join(sorted(states(w)))})"
                              for w in _children(self.accessible)) or "no windows"
         except Exception as error:
             return f"(cannot list: {error})"
 
     def find(self, name, role=None, within=None):
-        """Every control with this accessible name (and role name), depth first; fails when
-        there is none."""
+        """Every control with this accessible name (and role, a pyatspi.ROLE_... constant),
+        depth first; fails when there is none."""
         root = within if within is not None else self.window(MAIN_TITLE)
         matches = [child for child in _descendants(root)
-                   if child.name == name and (role is None or child.getRoleName() == role)]
+                   if child.name == name and (role is None or child.getRole() == role)]
         if not matches:
             raise Failure(f"no control named {name!r}"
-                          + (f" with role {role!r}" if role else "")
+                          + (f" with role {role_name(role)}" if role is not None else "")
                           + f" in window {root.name!r}; it holds: {self.describe(root)}")
         return matches
 
@@ -514,7 +522,7 @@ class App:
 
         def walk(node, depth):
             for child in _children(node):
-                parts.append(f"{'  ' * depth}{child.getRoleName()} {child.name!r}")
+                parts.append(f"{'  ' * depth}{role_name(child.getRole())} {child.name!r}")
                 walk(child, depth + 1)
 
         walk(root, 1)
@@ -535,7 +543,8 @@ class App:
                 for i in range(relation.getNTargets())]
 
     def button(self, name, window_title=MAIN_TITLE):
-        buttons = self.find(name, role="push button", within=self.window(window_title))
+        import pyatspi
+        buttons = self.find(name, role=pyatspi.ROLE_PUSH_BUTTON, within=self.window(window_title))
         if len(buttons) != 1:
             raise Failure(f"expected one button {name!r}, found {len(buttons)}")
         return buttons[0]

@@ -62,6 +62,7 @@ def scenario_calculation(desk, program):
 def scenario_warning(desk, program):
     """A range turned round: the warning box says so, its ОК button closes it, the result line
     keeps the last result and the main window takes typing again."""
+    import pyatspi
     app = desk.start(program)
     calculate(app, "0", "100", "12")
     app.expect(app.result, "50", "the result line")
@@ -72,7 +73,7 @@ def scenario_warning(desk, program):
     app.click(app.button(CALCULATE))
     box = app.window(WARNING_TITLE)
     message = "Минимальное измеряемое значение больше максимального!"
-    app.find(message, role="label", within=box)
+    app.find(message, role=pyatspi.ROLE_LABEL, within=box)
     # The box is application-modal: a click and typing in the main window do nothing. The
     # minimum box is the one the warning box, centred on the window, leaves uncovered.
     target = app.box(MIN_BOX)
@@ -111,6 +112,7 @@ def scenario_author_box(desk, program):
     """F1 opens the author box with the focus on its button; the button hides it and the
     keyboard goes back to the box it came from; F1, with a modifier this time, brings the box
     back."""
+    import pyatspi
     app = desk.start(program)
     for attempt, key, digit, typed in (("first", "F1", "1", "1"),
                                        ("second", "shift+F1", "2", "12")):
@@ -121,7 +123,7 @@ def scenario_author_box(desk, program):
         desktop.wait_for(lambda: "focused" in desktop.states(
             app.button(AUTHOR_OK, window_title=AUTHOR_TITLE)),
             f"the focus on {AUTHOR_OK!r} when the author box shows the {attempt} time")
-        app.find("Успешной работы!", role="label", within=box)
+        app.find("Успешной работы!", role=pyatspi.ROLE_LABEL, within=box)
         app.click(ok)
         app.wait_no_window(AUTHOR_TITLE)
         app.wait_focus_in_box(MAX_BOX, "after the author box")
@@ -374,15 +376,20 @@ def _expect_program_icon(desk, window, title):
 def scenario_accessible_roles(desk, program):
     """The roles a screen reader goes by, as the program itself gives them: the main window a
     frame, the result line a notification and the author box an alert."""
+    import pyatspi
     app = desk.start(program)
-    roles = {"the main window": app.window(MAIN_TITLE).getRoleName(),
-             "the result line": app.result_line().getRoleName()}
+    roles = {"the main window": app.window(MAIN_TITLE).getRole(),
+             "the result line": app.result_line().getRole()}
     desk.key("F1")
-    roles["the author box"] = app.window(AUTHOR_TITLE).getRoleName()
-    expected = {"the main window": "frame", "the result line": "notification",
-                "the author box": "alert"}
+    roles["the author box"] = app.window(AUTHOR_TITLE).getRole()
+    expected = {"the main window": pyatspi.ROLE_FRAME,
+                "the result line": pyatspi.ROLE_NOTIFICATION,
+                "the author box": pyatspi.ROLE_ALERT}
     if roles != expected:
-        raise Failure(f"the roles on the accessibility bus are {roles}, expected {expected}")
+        def named(table):
+            return {what: desktop.role_name(role) for what, role in table.items()}
+        raise Failure(f"the roles on the accessibility bus are {named(roles)}, "
+                      f"expected {named(expected)}")
 
 
 def scenario_screen_reader(desk, program):

@@ -143,10 +143,20 @@ def wait_active(app, title):
 
 # --- the program's Wayland protocol trace --------------------------------------------------
 
-_LINE = re.compile(r"^\[\s*[\d.]+\]\s+(?P<out>-> )?(?P<object>[\w]+@\d+)\.(?P<name>\w+)"
-                   r"\((?P<args>.*)\)\s*$")
-_OBJECT = re.compile(r"(?:new id )?([\w]+@\d+)")
+# One message of the trace. libwayland 1.21 (Debian 12) writes
+#   [ 572884.477]  -> xdg_activation_v1@20.activate("…", wl_surface@3)
+# and 1.23 (Debian 13) names the event queue first and joins an object's interface and id with #:
+#   [ 574944.834] {Default Queue}  -> xdg_activation_v1#26.activate("…", wl_surface#36)
+# Objects are read as interface@id whichever way they are written.
+_LINE = re.compile(r"^\[\s*[\d.]+\]\s+(?:\{[^}]*\}\s+)?(?P<out>-> )?"
+                   r"(?P<object>\w+[@#]\d+)\.(?P<name>\w+)\((?P<args>.*)\)\s*$")
+_OBJECT = re.compile(r"(\w+)[@#](\d+)")
 _STRING = re.compile(r'"((?:[^"\\]|\\.)*)"')
+
+
+def _objects(text):
+    """The objects named in a piece of a trace line, each as interface@id."""
+    return [f"{interface}@{number}" for interface, number in _OBJECT.findall(text)]
 
 
 class KeyPress:
@@ -179,8 +189,8 @@ def read_trace(log_path):
             match = _LINE.match(line.strip())
             if not match:
                 continue
-            obj, name, args = match["object"], match["name"], match["args"]
-            ids = _OBJECT.findall(args)
+            obj, name, args = _objects(match["object"])[0], match["name"], match["args"]
+            ids = _objects(args)
             text = _STRING.search(args)
             if match["out"]:
                 if name == "get_xdg_surface" and len(ids) == 2:
@@ -216,7 +226,8 @@ def read_trace(log_path):
 
 def wait_f1_requests(app, count):
     """Waits until the program's `count`-th F1 is in its trace and every activation token the
-    program asked for since has come back as an activation request, and returns that press."""
+    program asked for since has come back as an activation request, and returns that press as
+    the trace has it so far."""
     def answered():
         presses = [press for press in read_trace(app.proc.log_path)
                    if press.code == KEYCODES["F1"]]
@@ -228,15 +239,17 @@ def wait_f1_requests(app, count):
                                       "with an activation request for each token it asked for")
 
 
-def check_f1_requests(press, count):
-    """Checks what the program asked the compositor for on its `count`-th F1: to activate the
-    author box, once, and nothing else, so that the box wins on any compositor however it orders
-    requests. Only the requests asked for before the compositor gives a window the keyboard are
-    F1's own: Qt then asks again for the window that got it, which the scenario sees over
-    AT-SPI: the box, active, with the focus on its button."""
-    if press.before_focus != [desktop.AUTHOR_TITLE]:
-        raise Failure(f"F1 number {count} made the program ask the compositor to activate "
-                      f"{press.before_focus} in that order, expected the author box alone")
+def check_f1_requests(press, when):
+    """Checks what users depend on in what the program asked the compositor for on the F1 `when`:
+    to activate the author box before the compositor gives a window the keyboard, and, in every
+    request up to the next key, the author box and never the main window, so that the box wins
+    on any compositor however it orders requests. (Qt 6.4 asks again, once or more, for the
+    window that got the keyboard; how often depends on timing and does the user no harm.)"""
+    if not press.before_focus or set(press.requests) != {desktop.AUTHOR_TITLE}:
+        raise Failure(f"F1 {when} made the program ask the compositor to activate "
+                      f"{press.before_focus} before it gave a window the keyboard and "
+                      f"{press.requests} in all, in that order; expected the author box alone, "
+                      "asked for before the keyboard went to a window")
 
 
 # --- the scenario ----------------------------------------------------------------------------
@@ -268,16 +281,13 @@ def scenario_gnome_wayland(desk, program):
     desk.key("space")
     app.expect(app.result, "50", "the result line")
 
-    presses = 0
+    rows = []  # what each F1 was pressed after, in order
 
     def f1(when):
-        nonlocal presses
         desk.key("F1")
-        presses += 1
+        rows.append(when)
         app.window(AUTHOR_TITLE)
-        press = wait_f1_requests(app, presses)
-        print(f"F1 {when}: activation requests {press.before_focus}")
-        check_f1_requests(press, presses)
+        check_f1_requests(wait_f1_requests(app, len(rows)), when)
         wait_active(app, AUTHOR_TITLE)
         wait_focused(AUTHOR_OK, AUTHOR_TITLE, f"after F1 {when}")
 
@@ -312,3 +322,12 @@ def scenario_gnome_wayland(desk, program):
     if status != 0:
         raise Failure(f"the program ended with status {status}, expected 0; "
                       f"its output:\n{app.log()}")
+    # Each F1 again in the whole trace, with the requests Qt made after the check above.
+    presses = [press for press in read_trace(app.proc.log_path) if press.code == KEYCODES["F1"]]
+    if len(presses) != len(rows):
+        raise Failure(f"the program's Wayland trace holds {len(presses)} F1 presses, "
+                      f"{len(rows)} were made")
+    for when, press in zip(rows, presses):
+        print(f"F1 {when}: activation requests {press.before_focus} before the compositor gave "
+              f"a window the keyboard, {press.requests} in all")
+        check_f1_requests(press, when)

@@ -522,9 +522,11 @@ void Form1Stress::makeMainWindowActive()
     if (QGuiApplication::focusWindow() == m_window)
         return;
     m_form1.activateWindow();
-    QCoreApplication::processEvents();
-    if (QGuiApplication::focusWindow() != m_window)
-        QApplication::setActiveWindow(&m_form1);
+    // The offscreen platform makes the window active once the event loop has run; keys sent to
+    // another window would be misread as the main window's fault.
+    if (!QTest::qWaitFor([this] { return QGuiApplication::focusWindow() == m_window; }))
+        qFatal("stress: the main window did not become active at event %lld (seed %llu)",
+               static_cast<long long>(m_event), static_cast<unsigned long long>(m_settings.seed));
 }
 
 void Form1Stress::sendStroke(const KeyStroke &stroke)

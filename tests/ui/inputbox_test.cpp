@@ -256,8 +256,11 @@ void InputBoxTest::inputMethodTextIsFiltered_data()
     QTest::addColumn<QString>("committed");
     QTest::addColumn<QString>("after");
 
-    QTest::newRow("Text1 keeps digits, point and minus") << u"Text1"_s << u"-1,5ж😀"_s << u"9-1.5"_s;
-    QTest::newRow("Text2 drops minus and letters") << u"Text2"_s << u"-1,5ж😀"_s << u"91.5"_s;
+    // U+1F600, an emoji outside the basic plane, escaped: formatters disagree on its width.
+    QTest::newRow("Text1 keeps digits, point and minus")
+        << u"Text1"_s << u"-1,5ж\U0001F600"_s << u"9-1.5"_s;
+    QTest::newRow("Text2 drops minus and letters")
+        << u"Text2"_s << u"-1,5ж\U0001F600"_s << u"91.5"_s;
     QTest::newRow("Text3 drops a composed letter") << u"Text3"_s << u"щ"_s << u"9"_s;
     QTest::newRow("Text1 drops characters beyond 16 bits")
         << u"Text1"_s << u"\U0001002D\U00010031\U0002002E\U0003002C\U000E0039"_s << u"9"_s;
