@@ -241,15 +241,19 @@ def wait_f1_requests(app, count):
 
 def check_f1_requests(press, when):
     """Checks what users depend on in what the program asked the compositor for on the F1 `when`:
-    to activate the author box before the compositor gives a window the keyboard, and, in every
-    request up to the next key, the author box and never the main window, so that the box wins
-    on any compositor however it orders requests. (Qt 6.4 asks again, once or more, for the
-    window that got the keyboard; how often depends on timing and does the user no harm.)"""
-    if not press.before_focus or set(press.requests) != {desktop.AUTHOR_TITLE}:
+    to activate the author box, once, before the compositor gives a window the keyboard, and, in
+    every request up to the next key, the author box and never the main window, so that the box
+    wins on any compositor however it orders requests. A second request before the keyboard
+    moves means the program asks twice for one key (a key previewed twice, a show that activates
+    as well as the activation), which a compositor that queues requests may answer out of turn.
+    (Qt 6.4 asks again, once or more, for the window that got the keyboard; how often depends on
+    timing and does the user no harm.)"""
+    box = desktop.AUTHOR_TITLE
+    if press.before_focus != [box] or set(press.requests) != {box}:
         raise Failure(f"F1 {when} made the program ask the compositor to activate "
                       f"{press.before_focus} before it gave a window the keyboard and "
                       f"{press.requests} in all, in that order; expected the author box alone, "
-                      "asked for before the keyboard went to a window")
+                      "asked for once before the keyboard went to a window")
 
 
 # --- the scenario ----------------------------------------------------------------------------

@@ -55,7 +55,8 @@ class TraceReaderTest(unittest.TestCase):
         # The windows asked for before the compositor gave one the keyboard, and in all.
         for before_focus, requests, passes in (
                 ([BOX], [BOX], True),
-                ([BOX, BOX], [BOX, BOX, BOX], True),
+                ([BOX], [BOX, BOX, BOX], True),
+                ([BOX, BOX], [BOX, BOX], False),
                 ([], [BOX], False),
                 ([BOX], [BOX, MAIN], False),
                 ([MAIN, BOX], [MAIN, BOX], False)):
