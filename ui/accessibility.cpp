@@ -5,16 +5,112 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QLabel>
 #include <QPointer>
 
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
 namespace {
+
+NotificationReading (*g_reading)() = runningScreenReadersReading;
+
+// The accessibility registry's list of who listens for which event, read when first asked and
+// again after a listener has come or gone (a screen reader registers its events one by one as
+// it starts).
+class EventListeners : public QObject
+{
+    Q_OBJECT
+
+  public:
+    // One for the application, which ends it before the connections go.
+    static EventListeners &instance()
+    {
+        static QPointer<EventListeners> listeners;
+        if (listeners.isNull())
+            listeners = new EventListeners(QCoreApplication::instance());
+        return *listeners;
+    }
+
+    bool announcementsHeard()
+    {
+        if (m_stale)
+            read();
+        return m_announcementsHeard;
+    }
+
+  private slots:
+    void listenersChanged() { m_stale = true; }
+
+  private:
+    static constexpr int TimeoutMs = 500;
+
+    explicit EventListeners(QObject *parent) : QObject(parent), m_bus(accessibilityBus())
+    {
+        for (const QString &signal : {u"EventListenerRegistered"_s, u"EventListenerDeregistered"_s})
+            m_bus.connect(registryService(), registryPath(), registryService(), signal, this,
+                          SLOT(listenersChanged()));
+    }
+
+    static QString registryService() { return u"org.a11y.atspi.Registry"_s; }
+    static QString registryPath() { return u"/org/a11y/atspi/registry"_s; }
+
+    // The bus the screen reader listens on, found through the session bus as every
+    // accessibility client finds it.
+    static QDBusConnection accessibilityBus()
+    {
+        const QDBusMessage reply = QDBusConnection::sessionBus().call(
+            QDBusMessage::createMethodCall(u"org.a11y.Bus"_s, u"/org/a11y/bus"_s, u"org.a11y.Bus"_s,
+                                           u"GetAddress"_s),
+            QDBus::Block, TimeoutMs);
+        const QString address = reply.arguments().value(0).toString();
+        return QDBusConnection::connectToBus(address, u"trimvel-accessibility-registry"_s);
+    }
+
+    void read()
+    {
+        m_stale = false;
+        m_announcementsHeard = false;
+        const QDBusMessage reply =
+            m_bus.call(QDBusMessage::createMethodCall(registryService(), registryPath(),
+                                                      registryService(), u"GetRegisteredEvents"_s),
+                       QDBus::Block, TimeoutMs);
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+            return;
+        // An array of (bus name, event), the event as "object:announcement" or, from newer
+        // libatspi, "Object:Announcement:".
+        const auto events = reply.arguments().constFirst().value<QDBusArgument>();
+        events.beginArray();
+        while (!events.atEnd()) {
+            QString listener;
+            QString event;
+            events.beginStructure();
+            events >> listener >> event;
+            events.endStructure();
+            if (event.startsWith(u"object:announcement"_s, Qt::CaseInsensitive))
+                m_announcementsHeard = true;
+        }
+        events.endArray();
+    }
+
+    QDBusConnection m_bus;
+    bool m_stale = true;
+    bool m_announcementsHeard = false;
+};
 
 // The text of the result line as a label inside it, "50 Измеряемый параметр", for Orca 43's
 // braille line and notification history: both take a notification's text only from the labels
 // inside it (by their text), and pass over a label that only repeats the notification's name.
 // The label has no name, because Orca's speech says the names of a notification's labels in
-// place of its description: the result is still spoken once, with what the number is.
+// place of its description: the result is still spoken once, with what the number is. Orca 48
+// reads the notification's name and description itself and adds the labels' texts to them, so
+// for a screen reader that reads that way the line has no label inside: "50 50 Измеряемый
+// параметр Измеряемый параметр" otherwise. No one shape reads once in both.
 class ResultTextAccessible : public QAccessibleInterface, public QAccessibleTextInterface
 {
   public:
@@ -109,11 +205,11 @@ class ResultAccessible : public QAccessibleWidget
         return QAccessibleWidget::text(t);
     }
 
-    int childCount() const override { return 1; }
+    int childCount() const override { return hasTextLabel() ? 1 : 0; }
 
     QAccessibleInterface *child(int index) const override
     {
-        if (index != 0)
+        if (index != 0 || !hasTextLabel())
             return nullptr;
         // The accessibility cache owns the label once it is registered; it lives as long as
         // the result line's own interface.
@@ -126,11 +222,40 @@ class ResultAccessible : public QAccessibleWidget
     int indexOfChild(const QAccessibleInterface *child) const override
     {
         // No id is 0, so a text label not yet asked for is no child.
-        return child != nullptr && child == QAccessible::accessibleInterface(m_textId) ? 0 : -1;
+        return child != nullptr && hasTextLabel() &&
+                       child == QAccessible::accessibleInterface(m_textId)
+                   ? 0
+                   : -1;
     }
 
   private:
+    static bool hasTextLabel() { return g_reading() == NotificationReading::LabelsInside; }
+
     mutable QAccessible::Id m_textId = 0;
+};
+
+// The author box as an alert described by its labels' texts, top to bottom: Orca 43 reads an
+// alert's labels of any length, Orca 48 its description, or else only labels of three words or
+// more (and the greeting and the credit line have two).
+class AuthorBoxAccessible : public QAccessibleWidget
+{
+  public:
+    explicit AuthorBoxAccessible(QWidget *box) : QAccessibleWidget(box, QAccessible::AlertMessage)
+    {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Description || !widget()->accessibleDescription().isEmpty())
+            return QAccessibleWidget::text(t);
+        QList<QLabel *> labels = widget()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly);
+        std::stable_sort(labels.begin(), labels.end(), [](const QLabel *a, const QLabel *b) {
+            return a->geometry().top() < b->geometry().top();
+        });
+        QStringList texts;
+        for (const QLabel *label : labels)
+            texts << label->text();
+        return texts.join(u' ');
+    }
 };
 
 // A plain top-level widget reaches the accessibility bus as a "filler", which Orca 43 takes for
@@ -152,7 +277,7 @@ QAccessibleInterface *accessibleRoleFactory(const QString &className, QObject *o
     if (is(Form1::staticMetaObject))
         return new QAccessibleWidget(widget, QAccessible::Window);
     if (is(Form2::staticMetaObject))
-        return new QAccessibleWidget(widget, QAccessible::AlertMessage);
+        return new AuthorBoxAccessible(widget);
     if (is(ResultLabel::staticMetaObject))
         return new ResultAccessible(widget);
     return nullptr;
@@ -160,7 +285,16 @@ QAccessibleInterface *accessibleRoleFactory(const QString &className, QObject *o
 
 } // namespace
 
-void installAccessibleRoles()
+NotificationReading runningScreenReadersReading()
 {
+    return EventListeners::instance().announcementsHeard() ? NotificationReading::OwnNameAndLabels
+                                                           : NotificationReading::LabelsInside;
+}
+
+void installAccessibleRoles(NotificationReading (*reading)())
+{
+    g_reading = reading;
     QAccessible::installFactory(accessibleRoleFactory);
 }
+
+#include "accessibility.moc"

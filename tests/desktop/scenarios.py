@@ -391,12 +391,17 @@ def scenario_screen_reader(desk, program):
             return lambda: [action() for action in actions]
 
         def fill(minimum, maximum, current):
+            """Types into the three boxes from the first, with Tab between them, a step each
+            that waits for the box and its text on the braille line: Orca 48 passes over a
+            typed text whose box has lost the focus before Orca gets to the change."""
             # Each box is empty when Tab reaches it: Orca 43 can drop the focus announcement
             # of a box whose select-all on Tab reaches it first.
-            for text, key in ((minimum, "Tab"), (maximum, "Tab"), (current, None)):
-                desk.type(text)
-                if key:
-                    desk.key(key)
+            for box, text, keys in ((MIN_BOX, minimum, ()), (MAX_BOX, maximum, ("Tab",)),
+                                    (CURRENT_BOX, current, ("Tab",))):
+                orca.step(f"typing {text} into {box}",
+                          lambda keys=keys, text=text: [desk.key(*keys) if keys else None,
+                                                        desk.type(text)],
+                          braille=[box_braille(box, text)])
 
         def focus_stays_on_calculate(utterances):
             if "focused" not in desktop.states(apps[-1].button(CALCULATE)):
@@ -416,40 +421,46 @@ def scenario_screen_reader(desk, program):
             return check
 
         # Orca's braille line for the focus: a box as its label, its text and the "$l" of an
-        # editable line; a button within its window.
+        # editable line; a button as its version words it, within its window or alone.
         def box_braille(box, text=""):
             return f"{box} {text} $l"
 
         def button_braille(button, window=f"{MAIN_TITLE} frame"):
-            return f"{window} {button} push button"
+            return orca.wording.button_braille(button, window)
+
+        button = orca.wording.button
 
         def result_steps(what, action, result, checks=()):
             """A calculation that shows `result`: spoken once as a notification with what the
-            number is, shown on the braille line, and kept in Orca's notification history."""
-            orca.step(what, action, [f"notification {result}", RESULT],
-                      [said_once(result), *checks], braille=[result])
+            number is, shown as the braille line "50 Измеряемый параметр", and kept so in
+            Orca's notification history."""
+            line = f"{result} {RESULT}"
+            orca.step(what, action, ["notification", result, RESULT],
+                      [said_once(result), said_once(RESULT), *checks],
+                      braille=[screenreader.Whole(line)])
+            # Orca 48 adds how long ago it came ("… 1 second ago").
             orca.step(f"present last notification: {result}",
-                      press(screenreader.LAST_NOTIFICATION_KEYS), [result],
-                      [said_once(result)], braille=[result])
+                      press(screenreader.LAST_NOTIFICATION_KEYS), [line],
+                      [said_once(result), said_once(RESULT)], braille=[line])
 
         orca.step("start", lambda: start("C.UTF-8"), [MAIN_TITLE, f"{MIN_BOX} text"],
                   braille=[box_braille(MIN_BOX)])
         for key, spoken, shown in (
                 ("Tab", f"{MAX_BOX} text", box_braille(MAX_BOX)),
                 ("Tab", f"{CURRENT_BOX} text", box_braille(CURRENT_BOX)),
-                ("Tab", f"{CALCULATE} push button", button_braille(CALCULATE)),
-                ("Tab", f"{EXIT} push button", button_braille(EXIT)),
+                ("Tab", button(CALCULATE), button_braille(CALCULATE)),
+                ("Tab", button(EXIT), button_braille(EXIT)),
                 ("Tab", f"{MIN_BOX} text", box_braille(MIN_BOX)),
-                ("shift+Tab", f"{EXIT} push button", button_braille(EXIT)),
-                ("shift+Tab", f"{CALCULATE} push button", button_braille(CALCULATE))):
+                ("shift+Tab", button(EXIT), button_braille(EXIT)),
+                ("shift+Tab", button(CALCULATE), button_braille(CALCULATE))):
             orca.step(f"{key} round: {spoken}", press(key), [spoken], braille=[shown])
 
         app = apps[-1]
         calculate_button = app.button(CALCULATE)
-        orca.step("typing 0, 100 and 12", then(lambda: app.focus_box(MIN_BOX),
-                                               lambda: fill("0", "100", "12"), press("Tab")),
-                  [f"{CALCULATE} push button"], braille=[box_braille(MIN_BOX, "0"),
-                                                         button_braille(CALCULATE)])
+        orca.step("a click in the minimum", lambda: app.focus_box(MIN_BOX), [f"{MIN_BOX} text"])
+        fill("0", "100", "12")
+        orca.step("Tab to Рассчитать", press("Tab"), [button(CALCULATE)],
+                  braille=[button_braille(CALCULATE)])
         result_steps("Space on Рассчитать: 0, 100, 12", press("space"), "50",
                      [focus_stays_on_calculate])
         orca.step("typing 12.5 over the current",
@@ -459,24 +470,24 @@ def scenario_screen_reader(desk, program):
                      "53.125")
         orca.step("emptying the minimum, back to Рассчитать",
                   then(lambda: app.focus_box(MIN_BOX), press("End", "BackSpace"),
-                       press("shift+Tab", "shift+Tab")), [f"{CALCULATE} push button"],
+                       press("shift+Tab", "shift+Tab")), [button(CALCULATE)],
                   braille=[button_braille(CALCULATE)])
         # By Space, as a blind user opens it: should a click's press reach Orca 43 only once
         # the warning box is up, Orca takes the box for presented and says only its button.
         orca.step("Space on Рассчитать: the empty-field warning", press("space"),
-                  ["alert !", message, f"{WARNING_OK} push button"],
+                  ["alert !", message, button(WARNING_OK)],
                   [said_once(message), not_said("notification")],
                   braille=[button_braille(WARNING_OK, f"{WARNING_TITLE} alert")])
-        orca.step("Space on ОК", press("space"), [f"{CALCULATE} push button"],
+        orca.step("Space on ОК", press("space"), [button(CALCULATE)],
                   [not_said(message)], braille=[button_braille(CALCULATE)])
         orca.step("window title of the main window", press("Insert+KP_Enter"), [MAIN_TITLE],
                   [not_said(AUTHOR_TITLE)])
         orca.step("F1", press("F1"), [AUTHOR_TITLE, "Успешной работы!", "Разработчики Тримвеля",
-                                      f"{AUTHOR_OK} push button"],
+                                      button(AUTHOR_OK)],
                   braille=[button_braille(AUTHOR_OK, f"{AUTHOR_TITLE} alert")])
         orca.step("window title of the author box", press("Insert+KP_Enter"), [AUTHOR_TITLE],
                   [not_said(MAIN_TITLE)])
-        orca.step("Space on O`K", press("space"), [f"{CALCULATE} push button"],
+        orca.step("Space on O`K", press("space"), [button(CALCULATE)],
                   braille=[button_braille(CALCULATE)])
         app.click(app.button(EXIT))
         expect_clean_exit(app)
@@ -484,7 +495,7 @@ def scenario_screen_reader(desk, program):
         orca.step("start in ru_RU.UTF-8", lambda: start("ru_RU.UTF-8"),
                   [MAIN_TITLE, f"{MIN_BOX} text"], braille=[box_braille(MIN_BOX)])
         app = apps[-1]
-        orca.step("typing 0, 100 and 12.5", lambda: fill("0", "100", "12.5"))
+        fill("0", "100", "12.5")
         result_steps("a click on Рассчитать in ru_RU.UTF-8: 0, 100, 12.5",
                      lambda: app.click(app.button(CALCULATE)), "53,125")
         # Flat review, where a user finds the result again on its own line: from the focus on

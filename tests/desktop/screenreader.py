@@ -16,6 +16,7 @@ import os
 import pty
 import re
 import socket
+import subprocess
 import threading
 import time
 import tty
@@ -32,20 +33,49 @@ QUIET = 1.2
 _SPEECH_LINE = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(\[?\{.*\}\]?)?\s*$")
 _BRAILLE_LINE = re.compile(r"BRAILLE LINE:\s+'(.*)'\s*$")
 
-# Orca's key for "present last notification", which Orca 43 leaves unbound: Insert+F12.
+# Orca's key for "present last notification", which Orca leaves unbound: Insert+F12.
 LAST_NOTIFICATION_KEYS = "Insert+F12"
 _ORCA_MODIFIER = 1 << 8
-# Orca's settings as a deafblind user keeps them: braille on, and the command above bound.
+_LAST_NOTIFICATION_BINDING = [["F12", str(_ORCA_MODIFIER), str(_ORCA_MODIFIER), "1"]]
+# Orca's settings as a deafblind user keeps them: braille on, and the command above bound, by
+# the command's name in Orca 43 and in Orca 48 (each ignores the other's).
 USER_SETTINGS = {
     "general": {"enableBraille": True},
     "profiles": {"default": {
         "profile": ["Default", "default"],
-        "keybindings": {"repeatLastNotificationMessageHandler": [
-            ["F12", str(_ORCA_MODIFIER), str(_ORCA_MODIFIER), "1"]]},
+        "keybindings": {"repeatLastNotificationMessageHandler": _LAST_NOTIFICATION_BINDING,
+                        "present_last_notification": _LAST_NOTIFICATION_BINDING},
     }},
     "pronunciations": {},
     "keybindings": {},
 }
+
+
+class Wording:
+    """What Orca says and shows in its own words, which differ between its versions: the role
+    word of a button, and whether a focused button's braille line starts with its window
+    ("Тримвель frame Рассчитать push button" in Orca 43, "Рассчитать button" in Orca 48)."""
+
+    def __init__(self, button_role, window_on_braille_line):
+        self.button_role = button_role
+        self.window_on_braille_line = window_on_braille_line
+
+    def button(self, name):
+        """A button as spoken."""
+        return f"{name} {self.button_role}"
+
+    def button_braille(self, name, window):
+        """The braille line of a focused button in a window ("Тримвель frame")."""
+        line = self.button(name)
+        return f"{window} {line}" if self.window_on_braille_line else line
+
+
+# By Orca's major version: the releases' own Orca (Debian 12's 43, Debian 13's 48), and no other.
+WORDINGS = {43: Wording("push button", True), 48: Wording("button", False)}
+
+
+class Whole(str):
+    """An expected phrase that must be a whole utterance or braille line, not a part of one."""
 # The width of brltty's virtual display.
 BRAILLE_CELLS = 40
 
@@ -73,11 +103,13 @@ def _phrase_pattern(phrase):
 
 def find_in_order(utterances, phrases):
     """The phrases that were not said, in order, within the utterances (several phrases may
-    share one utterance)."""
+    share one utterance; a Whole phrase is an utterance of its own)."""
     text = " | ".join(normalized(u) for u in utterances)
     position, missing = 0, []
     for phrase in phrases:
-        match = _phrase_pattern(phrase).search(text, position)
+        pattern = (re.compile(r"(?:^|(?<= \| ))" + re.escape(normalized(phrase)) + r"(?= \| |$)")
+                   if isinstance(phrase, Whole) else _phrase_pattern(phrase))
+        match = pattern.search(text, position)
         if match:
             position = match.end()
         else:
@@ -101,6 +133,8 @@ class Orca:
         self._pty = None
         self._proc = None
         self.steps = []  # (what, utterances, problem or None)
+        self.version = None  # Orca's major version
+        self.wording = None  # its Wording
 
     # --- start and stop ------------------------------------------------------------------
 
@@ -167,6 +201,16 @@ class Orca:
             f.write('#!/bin/sh\nexec /usr/bin/pgrep --session 0 "$@"\n')
         os.chmod(pgrep, 0o755)
         env["PATH"] = shims + os.pathsep + env.get("PATH", "/usr/bin:/bin")
+
+        # "43.1" from Orca 43, "Orca version 48.1, AT-SPI2 version: 2.56.2" from Orca 48.
+        answer = subprocess.run(["orca", "--version"], env=env, stdin=subprocess.DEVNULL,
+                                capture_output=True, text=True, timeout=STEP_TIMEOUT).stdout
+        found = re.search(r"(\d+)\.\d+", answer)
+        self.version = int(found.group(1)) if found else None
+        if self.version not in WORDINGS:
+            raise Failure(f"Orca {answer.strip()!r}: its wording is not known here (known: "
+                          f"Orca {', '.join(map(str, WORDINGS))})")
+        self.wording = WORDINGS[self.version]
 
         master, slave = pty.openpty()
         tty.setraw(slave)  # no line-ending translation
