@@ -103,51 +103,10 @@ class EventListeners : public QObject
     bool m_announcementsHeard = false;
 };
 
-// The text of the result line as a label inside it, "50 Измеряемый параметр", for Orca 43's
-// braille line and notification history: both take a notification's text only from the labels
-// inside it (by their text), and pass over a label that only repeats the notification's name.
-// The label has no name, because Orca's speech says the names of a notification's labels in
-// place of its description: the result is still spoken once, with what the number is. Orca 48
-// reads the notification's name and description itself and adds the labels' texts to them, so
-// for a screen reader that reads that way the line has no label inside: "50 50 Измеряемый
-// параметр Измеряемый параметр" otherwise. No one shape reads once in both.
-class ResultTextAccessible : public QAccessibleInterface, public QAccessibleTextInterface
+// A text that a reader reads and nobody edits or selects, as content() gives it.
+class ReadOnlyText : public QAccessibleTextInterface
 {
   public:
-    explicit ResultTextAccessible(QLabel *label) : m_label(label) {}
-
-    bool isValid() const override { return !m_label.isNull(); }
-    QObject *object() const override { return nullptr; }
-    QAccessibleInterface *parent() const override
-    {
-        return QAccessible::queryAccessibleInterface(m_label.data());
-    }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    QString text(QAccessible::Text) const override { return QString(); }
-    void setText(QAccessible::Text, const QString &) override {}
-    // No area of its own: the result line draws the text, and Orca's flat review and mouse
-    // review, which pass over an object of no size, read the line itself.
-    QRect rect() const override { return QRect(); }
-    QAccessible::Role role() const override { return QAccessible::StaticText; }
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State s;
-        s.invisible = m_label.isNull() || !m_label->isVisible();
-        s.readOnly = true;
-        return s;
-    }
-
-    void *interface_cast(QAccessible::InterfaceType type) override
-    {
-        if (type == QAccessible::TextInterface)
-            return static_cast<QAccessibleTextInterface *>(this);
-        return nullptr;
-    }
-
     void selection(int, int *startOffset, int *endOffset) const override
     {
         *startOffset = *endOffset = 0;
@@ -173,8 +132,58 @@ class ResultTextAccessible : public QAccessibleInterface, public QAccessibleText
         return QString();
     }
 
+  protected:
+    virtual QString content() const = 0;
+};
+
+// The text of the result line as a label inside it, "50 Измеряемый параметр", for Orca 43's
+// braille line and notification history: both take a notification's text only from the labels
+// inside it (by their text), and pass over a label that only repeats the notification's name.
+// The label has no name, because Orca's speech says the names of a notification's labels in
+// place of its description: the result is still spoken once, with what the number is. Orca 48
+// reads the notification's name and description itself and adds the labels' texts to them, so
+// for a screen reader that reads that way the line has no label inside: "50 50 Измеряемый
+// параметр Измеряемый параметр" otherwise. No one shape reads once in both.
+class ResultTextAccessible : public QAccessibleInterface, public ReadOnlyText
+{
+  public:
+    explicit ResultTextAccessible(QLabel *label) : m_label(label) {}
+
+    bool isValid() const override { return !m_label.isNull(); }
+    QObject *object() const override { return nullptr; }
+    QAccessibleInterface *parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(m_label.data());
+    }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    using ReadOnlyText::text;
+    QString text(QAccessible::Text) const override { return QString(); }
+    void setText(QAccessible::Text, const QString &) override {}
+    // No area of its own: the result line draws the text, and Orca's flat review and mouse
+    // review, which pass over an object of no size, read the line itself.
+    QRect rect() const override { return QRect(); }
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        s.invisible = m_label.isNull() || !m_label->isVisible();
+        s.readOnly = true;
+        return s;
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return nullptr;
+    }
+
   private:
-    QString content() const
+    QString content() const override
     {
         if (m_label.isNull() || m_label->text().isEmpty())
             return QString();
@@ -234,19 +243,27 @@ class ResultAccessible : public QAccessibleWidget
     mutable QAccessible::Id m_textId = 0;
 };
 
-// The author box as an alert described by its labels' texts, top to bottom: Orca 43 reads an
-// alert's labels of any length, Orca 48 its description, or else only labels of three words or
-// more (and the greeting and the credit line have two).
-class AuthorBoxAccessible : public QAccessibleWidget
+// The author box as an alert whose text is its labels' texts, top to bottom. Orca 43 reads an
+// alert's labels of any length, and its description as well; Orca 48 reads an alert's
+// description, or else its text, or else only its labels of three words or more (and the
+// greeting and the credit line have two). So the box has no description, and a text that only
+// Orca 48 reads.
+class AuthorBoxAccessible : public QAccessibleWidget, public ReadOnlyText
 {
   public:
     explicit AuthorBoxAccessible(QWidget *box) : QAccessibleWidget(box, QAccessible::AlertMessage)
     {}
 
-    QString text(QAccessible::Text t) const override
+    void *interface_cast(QAccessible::InterfaceType type) override
     {
-        if (t != QAccessible::Description || !widget()->accessibleDescription().isEmpty())
-            return QAccessibleWidget::text(t);
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+  private:
+    QString content() const override
+    {
         QList<QLabel *> labels = widget()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly);
         std::stable_sort(labels.begin(), labels.end(), [](const QLabel *a, const QLabel *b) {
             return a->geometry().top() < b->geometry().top();

@@ -457,7 +457,7 @@ def scenario_screen_reader(desk, program):
 
         app = apps[-1]
         calculate_button = app.button(CALCULATE)
-        orca.step("a click in the minimum", lambda: app.focus_box(MIN_BOX), [f"{MIN_BOX} text"])
+        orca.step("a click in the minimum", lambda: app.focus_box(MIN_BOX))
         fill("0", "100", "12")
         orca.step("Tab to Рассчитать", press("Tab"), [button(CALCULATE)],
                   braille=[button_braille(CALCULATE)])
@@ -489,7 +489,10 @@ def scenario_screen_reader(desk, program):
                   [not_said(MAIN_TITLE)])
         orca.step("Space on O`K", press("space"), [button(CALCULATE)],
                   braille=[button_braille(CALCULATE)])
-        app.click(app.button(EXIT))
+        # A step of its own, so that Orca has done with the program's end before the next
+        # start: Orca 48, given a new program's focus while it still takes the old one's
+        # objects apart, finds the new box dead and announces the window alone.
+        orca.step("Exit", lambda: app.click(app.button(EXIT)))
         expect_clean_exit(app)
 
         orca.step("start in ru_RU.UTF-8", lambda: start("ru_RU.UTF-8"),

@@ -139,14 +139,26 @@ QString orca48NotificationLine(QAccessibleInterface *line)
     return tokens.join(u' ');
 }
 
-// An alert's texts after its title. Orca 43: its labels of any length. Orca 48: its
-// description, or else its labels of three words or more.
-QString alertTexts(QAccessibleInterface *alert, int minimumWords, bool descriptionFirst)
+// An alert's texts after its title. Orca 43: its labels of any length, then its description.
+// Orca 48: its description, or else its own text, or else its labels of three words or more.
+QString orca43AlertTexts(QAccessibleInterface *alert)
 {
-    if (descriptionFirst && !alert->text(QAccessible::Description).isEmpty())
-        return alert->text(QAccessible::Description);
     QStringList texts;
-    for (QAccessibleInterface *label : unrelatedLabels(alert, minimumWords))
+    for (QAccessibleInterface *label : unrelatedLabels(alert, 1))
+        texts << label->text(QAccessible::Name);
+    if (!alert->text(QAccessible::Description).isEmpty())
+        texts << alert->text(QAccessible::Description);
+    return texts.join(u' ');
+}
+
+QString orca48AlertTexts(QAccessibleInterface *alert)
+{
+    if (!alert->text(QAccessible::Description).isEmpty())
+        return alert->text(QAccessible::Description);
+    if (!textOf(alert).isEmpty())
+        return textOf(alert);
+    QStringList texts;
+    for (QAccessibleInterface *label : unrelatedLabels(alert, 3))
         texts << label->text(QAccessible::Name);
     return texts.join(u' ');
 }
@@ -216,17 +228,15 @@ void ReaderTextTest::resultLineReadsOnce()
 
 void ReaderTextTest::authorBoxReadsItsTexts_data()
 {
-    QTest::addColumn<int>("minimumWords");
-    QTest::addColumn<bool>("descriptionFirst");
+    QTest::addColumn<bool>("orca48");
 
-    QTest::newRow("Orca 43: its labels") << 1 << false;
-    QTest::newRow("Orca 48: its description") << 3 << true;
+    QTest::newRow("Orca 43: its labels") << false;
+    QTest::newRow("Orca 48: its text") << true;
 }
 
 void ReaderTextTest::authorBoxReadsItsTexts()
 {
-    QFETCH(int, minimumWords);
-    QFETCH(bool, descriptionFirst);
+    QFETCH(bool, orca48);
 
     Form2 box;
     box.present();
@@ -234,7 +244,7 @@ void ReaderTextTest::authorBoxReadsItsTexts()
     QVERIFY(alert);
     QCOMPARE(alert->role(), QAccessible::AlertMessage);
     QCOMPARE(alert->text(QAccessible::Name), u"Автор:"_s);
-    QCOMPARE(alertTexts(alert, minimumWords, descriptionFirst),
+    QCOMPARE(orca48 ? orca48AlertTexts(alert) : orca43AlertTexts(alert),
              u"Успешной работы! Разработчики Тримвеля"_s);
 }
 
