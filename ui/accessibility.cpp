@@ -82,8 +82,8 @@ class EventListeners : public QObject
                        QDBus::Block, TimeoutMs);
         if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
             return;
-        // An array of (bus name, event), the event as "object:announcement" or, from newer
-        // libatspi, "Object:Announcement:".
+        // An array of (bus name, event), the event spelt "object:announcement" or
+        // "Object:Announcement:" as the listener's libatspi gave it.
         const auto events = reply.arguments().constFirst().value<QDBusArgument>();
         events.beginArray();
         while (!events.atEnd()) {
