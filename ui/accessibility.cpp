@@ -5,53 +5,108 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QLabel>
 #include <QPointer>
 
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
 namespace {
 
-// The text of the result line as a label inside it, "50 Измеряемый параметр", for Orca 43's
-// braille line and notification history: both take a notification's text only from the labels
-// inside it (by their text), and pass over a label that only repeats the notification's name.
-// The label has no name, because Orca's speech says the names of a notification's labels in
-// place of its description: the result is still spoken once, with what the number is.
-class ResultTextAccessible : public QAccessibleInterface, public QAccessibleTextInterface
+NotificationReading (*g_reading)() = runningScreenReadersReading;
+
+// The accessibility registry's list of who listens for which event, read when first asked and
+// again after a listener has come or gone (a screen reader registers its events one by one as
+// it starts).
+class EventListeners : public QObject
+{
+    Q_OBJECT
+
+  public:
+    // One for the application, which ends it before the connections go.
+    static EventListeners &instance()
+    {
+        static QPointer<EventListeners> listeners;
+        if (listeners.isNull())
+            listeners = new EventListeners(QCoreApplication::instance());
+        return *listeners;
+    }
+
+    bool announcementsHeard()
+    {
+        if (m_stale)
+            read();
+        return m_announcementsHeard;
+    }
+
+  private slots:
+    void listenersChanged() { m_stale = true; }
+
+  private:
+    static constexpr int TimeoutMs = 500;
+
+    explicit EventListeners(QObject *parent) : QObject(parent), m_bus(accessibilityBus())
+    {
+        for (const QString &signal : {u"EventListenerRegistered"_s, u"EventListenerDeregistered"_s})
+            m_bus.connect(registryService(), registryPath(), registryService(), signal, this,
+                          SLOT(listenersChanged()));
+    }
+
+    static QString registryService() { return u"org.a11y.atspi.Registry"_s; }
+    static QString registryPath() { return u"/org/a11y/atspi/registry"_s; }
+
+    // The bus the screen reader listens on, found through the session bus as every
+    // accessibility client finds it.
+    static QDBusConnection accessibilityBus()
+    {
+        const QDBusMessage reply = QDBusConnection::sessionBus().call(
+            QDBusMessage::createMethodCall(u"org.a11y.Bus"_s, u"/org/a11y/bus"_s, u"org.a11y.Bus"_s,
+                                           u"GetAddress"_s),
+            QDBus::Block, TimeoutMs);
+        const QString address = reply.arguments().value(0).toString();
+        return QDBusConnection::connectToBus(address, u"trimvel-accessibility-registry"_s);
+    }
+
+    void read()
+    {
+        m_stale = false;
+        m_announcementsHeard = false;
+        const QDBusMessage reply =
+            m_bus.call(QDBusMessage::createMethodCall(registryService(), registryPath(),
+                                                      registryService(), u"GetRegisteredEvents"_s),
+                       QDBus::Block, TimeoutMs);
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+            return;
+        // An array of (bus name, event), the event spelt "object:announcement" or
+        // "Object:Announcement:" as the listener's libatspi gave it.
+        const auto events = reply.arguments().constFirst().value<QDBusArgument>();
+        events.beginArray();
+        while (!events.atEnd()) {
+            QString listener;
+            QString event;
+            events.beginStructure();
+            events >> listener >> event;
+            events.endStructure();
+            if (event.startsWith(u"object:announcement"_s, Qt::CaseInsensitive))
+                m_announcementsHeard = true;
+        }
+        events.endArray();
+    }
+
+    QDBusConnection m_bus;
+    bool m_stale = true;
+    bool m_announcementsHeard = false;
+};
+
+// A text that a reader reads and nobody edits or selects, as content() gives it.
+class ReadOnlyText : public QAccessibleTextInterface
 {
   public:
-    explicit ResultTextAccessible(QLabel *label) : m_label(label) {}
-
-    bool isValid() const override { return !m_label.isNull(); }
-    QObject *object() const override { return nullptr; }
-    QAccessibleInterface *parent() const override
-    {
-        return QAccessible::queryAccessibleInterface(m_label.data());
-    }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    QString text(QAccessible::Text) const override { return QString(); }
-    void setText(QAccessible::Text, const QString &) override {}
-    // No area of its own: the result line draws the text, and Orca's flat review and mouse
-    // review, which pass over an object of no size, read the line itself.
-    QRect rect() const override { return QRect(); }
-    QAccessible::Role role() const override { return QAccessible::StaticText; }
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State s;
-        s.invisible = m_label.isNull() || !m_label->isVisible();
-        s.readOnly = true;
-        return s;
-    }
-
-    void *interface_cast(QAccessible::InterfaceType type) override
-    {
-        if (type == QAccessible::TextInterface)
-            return static_cast<QAccessibleTextInterface *>(this);
-        return nullptr;
-    }
-
     void selection(int, int *startOffset, int *endOffset) const override
     {
         *startOffset = *endOffset = 0;
@@ -77,8 +132,58 @@ class ResultTextAccessible : public QAccessibleInterface, public QAccessibleText
         return QString();
     }
 
+  protected:
+    virtual QString content() const = 0;
+};
+
+// The text of the result line as a label inside it, "50 Измеряемый параметр", for Orca 43's
+// braille line and notification history: both take a notification's text only from the labels
+// inside it (by their text), and pass over a label that only repeats the notification's name.
+// The label has no name, because Orca's speech says the names of a notification's labels in
+// place of its description: the result is still spoken once, with what the number is. Orca 48
+// reads the notification's name and description itself and adds the labels' texts to them, so
+// for a screen reader that reads that way the line has no label inside: "50 50 Измеряемый
+// параметр Измеряемый параметр" otherwise. No one shape reads once in both.
+class ResultTextAccessible : public QAccessibleInterface, public ReadOnlyText
+{
+  public:
+    explicit ResultTextAccessible(QLabel *label) : m_label(label) {}
+
+    bool isValid() const override { return !m_label.isNull(); }
+    QObject *object() const override { return nullptr; }
+    QAccessibleInterface *parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(m_label.data());
+    }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    using ReadOnlyText::text;
+    QString text(QAccessible::Text) const override { return QString(); }
+    void setText(QAccessible::Text, const QString &) override {}
+    // No area of its own: the result line draws the text, and Orca's flat review and mouse
+    // review, which pass over an object of no size, read the line itself.
+    QRect rect() const override { return QRect(); }
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        s.invisible = m_label.isNull() || !m_label->isVisible();
+        s.readOnly = true;
+        return s;
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return nullptr;
+    }
+
   private:
-    QString content() const
+    QString content() const override
     {
         if (m_label.isNull() || m_label->text().isEmpty())
             return QString();
@@ -109,11 +214,11 @@ class ResultAccessible : public QAccessibleWidget
         return QAccessibleWidget::text(t);
     }
 
-    int childCount() const override { return 1; }
+    int childCount() const override { return hasTextLabel() ? 1 : 0; }
 
     QAccessibleInterface *child(int index) const override
     {
-        if (index != 0)
+        if (index != 0 || !hasTextLabel())
             return nullptr;
         // The accessibility cache owns the label once it is registered; it lives as long as
         // the result line's own interface.
@@ -126,11 +231,48 @@ class ResultAccessible : public QAccessibleWidget
     int indexOfChild(const QAccessibleInterface *child) const override
     {
         // No id is 0, so a text label not yet asked for is no child.
-        return child != nullptr && child == QAccessible::accessibleInterface(m_textId) ? 0 : -1;
+        return child != nullptr && hasTextLabel() &&
+                       child == QAccessible::accessibleInterface(m_textId)
+                   ? 0
+                   : -1;
     }
 
   private:
+    static bool hasTextLabel() { return g_reading() == NotificationReading::LabelsInside; }
+
     mutable QAccessible::Id m_textId = 0;
+};
+
+// The author box as an alert whose text is its labels' texts, top to bottom. Orca 43 reads an
+// alert's labels of any length, and its description as well; Orca 48 reads an alert's
+// description, or else its text, or else only its labels of three words or more (and the
+// greeting and the credit line have two). So the box has no description, and a text that only
+// Orca 48 reads.
+class AuthorBoxAccessible : public QAccessibleWidget, public ReadOnlyText
+{
+  public:
+    explicit AuthorBoxAccessible(QWidget *box) : QAccessibleWidget(box, QAccessible::AlertMessage)
+    {}
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+  private:
+    QString content() const override
+    {
+        QList<QLabel *> labels = widget()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly);
+        std::stable_sort(labels.begin(), labels.end(), [](const QLabel *a, const QLabel *b) {
+            return a->geometry().top() < b->geometry().top();
+        });
+        QStringList texts;
+        for (const QLabel *label : labels)
+            texts << label->text();
+        return texts.join(u' ');
+    }
 };
 
 // A plain top-level widget reaches the accessibility bus as a "filler", which Orca 43 takes for
@@ -152,7 +294,7 @@ QAccessibleInterface *accessibleRoleFactory(const QString &className, QObject *o
     if (is(Form1::staticMetaObject))
         return new QAccessibleWidget(widget, QAccessible::Window);
     if (is(Form2::staticMetaObject))
-        return new QAccessibleWidget(widget, QAccessible::AlertMessage);
+        return new AuthorBoxAccessible(widget);
     if (is(ResultLabel::staticMetaObject))
         return new ResultAccessible(widget);
     return nullptr;
@@ -160,7 +302,16 @@ QAccessibleInterface *accessibleRoleFactory(const QString &className, QObject *o
 
 } // namespace
 
-void installAccessibleRoles()
+NotificationReading runningScreenReadersReading()
 {
+    return EventListeners::instance().announcementsHeard() ? NotificationReading::OwnNameAndLabels
+                                                           : NotificationReading::LabelsInside;
+}
+
+void installAccessibleRoles(NotificationReading (*reading)())
+{
+    g_reading = reading;
     QAccessible::installFactory(accessibleRoleFactory);
 }
+
+#include "accessibility.moc"

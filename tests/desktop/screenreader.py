@@ -11,19 +11,31 @@ and a thread reads each line as it comes, so a step can wait for its own speech 
 """
 
 import contextlib
+import gettext
 import json
 import os
 import pty
 import re
 import socket
+import subprocess
 import threading
 import time
 import tty
 
 from desktop import STEP_TIMEOUT, Failure, wait_for
 
-# Orca's first words once it is listening to the accessibility bus.
+# Orca's first words once it is listening to the accessibility bus, in its own language.
 READY = "Screen reader on."
+
+
+def orca_text(message, locale):
+    """One of Orca's own messages as Orca words it in `locale` ("ru_RU.UTF-8"), from its own
+    catalogue."""
+    if not locale:
+        return message
+    language = locale.split(".")[0]
+    return gettext.translation("orca", localedir="/usr/share/locale", languages=[language],
+                               fallback=True).gettext(message)
 # How long Orca must stay silent before a step's speech counts as complete.
 QUIET = 1.2
 
@@ -32,20 +44,60 @@ QUIET = 1.2
 _SPEECH_LINE = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(\[?\{.*\}\]?)?\s*$")
 _BRAILLE_LINE = re.compile(r"BRAILLE LINE:\s+'(.*)'\s*$")
 
-# Orca's key for "present last notification", which Orca 43 leaves unbound: Insert+F12.
+# Orca's key for "present last notification", which Orca leaves unbound: Insert+F12.
 LAST_NOTIFICATION_KEYS = "Insert+F12"
 _ORCA_MODIFIER = 1 << 8
-# Orca's settings as a deafblind user keeps them: braille on, and the command above bound.
+_LAST_NOTIFICATION_BINDING = [["F12", str(_ORCA_MODIFIER), str(_ORCA_MODIFIER), "1"]]
+# Orca's settings as a deafblind user keeps them: braille on, and the command above bound, by
+# the command's name in Orca 43 and in Orca 48 (each ignores the other's).
 USER_SETTINGS = {
     "general": {"enableBraille": True},
     "profiles": {"default": {
         "profile": ["Default", "default"],
-        "keybindings": {"repeatLastNotificationMessageHandler": [
-            ["F12", str(_ORCA_MODIFIER), str(_ORCA_MODIFIER), "1"]]},
+        "keybindings": {"repeatLastNotificationMessageHandler": _LAST_NOTIFICATION_BINDING,
+                        "present_last_notification": _LAST_NOTIFICATION_BINDING},
     }},
     "pronunciations": {},
     "keybindings": {},
 }
+
+
+class Wording:
+    """What Orca says and shows in its own words, which differ between its versions and its
+    languages: the role words, and whether a focused button's braille line starts with its
+    window ("Тримвель frame Рассчитать push button" in Orca 43, "Рассчитать button" in
+    Orca 48)."""
+
+    def __init__(self, button, text, notification, frame, alert, window_on_braille_line):
+        self.button_role = button
+        self.text = text
+        self.notification = notification
+        self.frame = frame
+        self.alert = alert
+        self.window_on_braille_line = window_on_braille_line
+
+    def button(self, name):
+        """A button as spoken."""
+        return f"{name} {self.button_role}"
+
+    def button_braille(self, name, window):
+        """The braille line of a focused button in a window ("Тримвель frame")."""
+        line = self.button(name)
+        return f"{window} {line}" if self.window_on_braille_line else line
+
+
+# By Orca's major version, the releases' own (Debian 12's 43, Debian 13's 48), and Orca's
+# language; no other.
+WORDINGS = {
+    (43, "C"): Wording("push button", "text", "notification", "frame", "alert", True),
+    (48, "C"): Wording("button", "text", "notification", "frame", "alert", False),
+    (43, "ru"): Wording("нажимаемая кнопка", "текст", "уведомление", "рамка", "тревога", True),
+    (48, "ru"): Wording("кнопка", "текст", "уведомление", "рамка", "тревога", False),
+}
+
+
+class Whole(str):
+    """An expected phrase that must be a whole utterance or braille line, not a part of one."""
 # The width of brltty's virtual display.
 BRAILLE_CELLS = 40
 
@@ -73,11 +125,13 @@ def _phrase_pattern(phrase):
 
 def find_in_order(utterances, phrases):
     """The phrases that were not said, in order, within the utterances (several phrases may
-    share one utterance)."""
+    share one utterance; a Whole phrase is an utterance of its own)."""
     text = " | ".join(normalized(u) for u in utterances)
     position, missing = 0, []
     for phrase in phrases:
-        match = _phrase_pattern(phrase).search(text, position)
+        pattern = (re.compile(r"(?:^|(?<= \| ))" + re.escape(normalized(phrase)) + r"(?= \| |$)")
+                   if isinstance(phrase, Whole) else _phrase_pattern(phrase))
+        match = pattern.search(text, position)
         if match:
             position = match.end()
         else:
@@ -94,13 +148,21 @@ class Orca:
     """Orca and its speech-dispatcher on a Desktop, started before the program as on a blind
     user's desktop; use it as a context manager."""
 
-    def __init__(self, desktop):
+    def __init__(self, desktop, locale=None):
         self.desktop = desktop
+        self.locale = locale  # Orca's own, for its words and voice; the desktop's by default
         self._lines = []  # (monotonic time, line) as the log gave them
         self._lock = threading.Lock()
         self._pty = None
         self._proc = None
+        self._helpers = []  # its speech-dispatcher and brltty
+        # Each Orca on a desktop has logs and sockets of its own: "", then "-2", "-3"...
+        count = getattr(desktop, "screen_readers", 0) + 1
+        desktop.screen_readers = count
+        self._tag = "" if count == 1 else f"-{count}"
         self.steps = []  # (what, utterances, problem or None)
+        self.version = None  # Orca's major version
+        self.wording = None  # its Wording
 
     # --- start and stop ------------------------------------------------------------------
 
@@ -138,22 +200,25 @@ class Orca:
         env = dict(desk.env, HOME=home, XDG_CONFIG_HOME=config,
                    XDG_DATA_HOME=os.path.join(home, ".local/share"),
                    XDG_CACHE_HOME=os.path.join(home, ".cache"))
+        if self.locale:
+            env.update(LANG=self.locale, LC_ALL=self.locale)
 
         # Started here rather than spawned by Orca's speech client, so that it reads this
         # configuration, writes its log here and ends with the desktop.
         socket_path = os.path.join(desk.env["XDG_RUNTIME_DIR"], "speech-dispatcher",
-                                   "speechd.sock")
+                                   f"speechd{self._tag}.sock")
         os.makedirs(os.path.dirname(socket_path), exist_ok=True)
-        speechd_log = os.path.join(desk.dir, "speechd-log")
+        speechd_log = os.path.join(desk.dir, f"speechd-log{self._tag}")
         os.makedirs(speechd_log, exist_ok=True)
         speechd = desk.spawn(["speech-dispatcher", "--run-single", "--timeout", "0",
                               "--communication-method", "unix_socket",
                               "--socket-path", socket_path, "--config-dir", speechd_config,
                               "--log-dir", speechd_log, "--log-level", "4"],
-                             env=env, log_name="speech-dispatcher.log")
+                             env=env, log_name=f"speech-dispatcher{self._tag}.log")
+        self._helpers.append(speechd)
         wait_for(lambda: self._accepts(socket_path, speechd),
                  lambda: "speech-dispatcher to listen; its log:\n" + desk.log_tail(
-                     "speech-dispatcher.log"))
+                     f"speech-dispatcher{self._tag}.log"))
         env["SPEECHD_ADDRESS"] = "unix_socket:" + socket_path
         env["BRLAPI_HOST"] = self._start_braille_display()
 
@@ -168,15 +233,27 @@ class Orca:
         os.chmod(pgrep, 0o755)
         env["PATH"] = shims + os.pathsep + env.get("PATH", "/usr/bin:/bin")
 
+        # "43.1" from Orca 43, "Orca version 48.1, AT-SPI2 version: 2.56.2" from Orca 48.
+        answer = subprocess.run(["orca", "--version"], env=env, stdin=subprocess.DEVNULL,
+                                capture_output=True, text=True, timeout=STEP_TIMEOUT).stdout
+        found = re.search(r"(\d+)\.\d+", answer)
+        self.version = int(found.group(1)) if found else None
+        language = (self.locale or "C").split("_")[0].split(".")[0]
+        if (self.version, language) not in WORDINGS:
+            raise Failure(f"Orca {answer.strip()!r} in {language!r}: its wording is not known "
+                          f"here (known: {', '.join(f'Orca {v} in {l!r}' for v, l in WORDINGS)})")
+        self.wording = WORDINGS[self.version, language]
+
         master, slave = pty.openpty()
         tty.setraw(slave)  # no line-ending translation
         self._pty = (master, slave)
         threading.Thread(target=self._read_log, args=(master,), daemon=True).start()
         self._proc = desk.spawn(["orca", "--debug-file", os.ttyname(slave), "--user-prefs",
-                                 prefs], env=env, log_name="orca.log")
-        wait_for(lambda: self._check_alive() or READY in self.said_since(0),
-                 lambda: f"Orca to say {READY!r}; it said {self.said_since(0)}; its output:\n"
-                         + desk.log_tail("orca.log"), timeout=STEP_TIMEOUT * 2)
+                                 prefs], env=env, log_name=f"orca{self._tag}.log")
+        ready = orca_text(READY, self.locale)
+        wait_for(lambda: self._check_alive() or ready in self.said_since(0),
+                 lambda: f"Orca to say {ready!r}; it said {self.said_since(0)}; its output:\n"
+                         + desk.log_tail(f"orca{self._tag}.log"), timeout=STEP_TIMEOUT * 2)
         # Orca logs its braille lines whether or not it reached a display; these are to be
         # the ones it wrote to brltty's.
         size = f"BRAILLE: Display size: ({BRAILLE_CELLS},1)"
@@ -190,7 +267,7 @@ class Orca:
         on: the desktop's own display number, so that each desktop has a brltty of its own."""
         desk = self.desktop
         host = desk.display
-        folder = os.path.join(desk.dir, "brltty")
+        folder = os.path.join(desk.dir, f"brltty{self._tag}")
         os.makedirs(folder, exist_ok=True)
         # No screen driver (Orca alone writes to the display), no speech of its own, no
         # system configuration, and every file it writes in its own folder.
@@ -204,21 +281,22 @@ class Orca:
                              "--writable-directory=" + folder,
                              "--updatable-directory=" + folder,
                              "--pid-file=" + os.path.join(folder, "pid")],
-                            log_name="brltty.log")
+                            log_name=f"brltty{self._tag}.log")
+        self._helpers.append(brltty)
 
         def listening():
             if brltty.poll() is not None:
                 raise Failure(f"brltty ended with status {brltty.returncode}; its log:\n"
-                              + desk.log_tail("brltty.log"))
+                              + desk.log_tail(f"brltty{self._tag}.log"))
             with open(brltty.log_path, errors="replace") as f:
                 log = f.read()
             if "error while creating socket" in log:
                 raise Failure(f"brltty could not listen as BrlAPI host {host} (another brltty "
-                              "there?); its log:\n" + desk.log_tail("brltty.log"))
+                              "there?); its log:\n" + desk.log_tail(f"brltty{self._tag}.log"))
             return "Braille Display Dimensions" in log and "BrlAPI Server" in log
 
         wait_for(listening, lambda: "brltty to show its braille display; its log:\n"
-                                    + desk.log_tail("brltty.log"))
+                                    + desk.log_tail(f"brltty{self._tag}.log"))
         return host
 
     @staticmethod
@@ -235,7 +313,7 @@ class Orca:
     def _check_alive(self):
         if self._proc.poll() is not None:
             raise Failure(f"Orca ended with status {self._proc.returncode}; its output:\n"
-                          + self.desktop.log_tail("orca.log"))
+                          + self.desktop.log_tail(f"orca{self._tag}.log"))
         return False
 
     def _read_log(self, master):
@@ -255,8 +333,12 @@ class Orca:
                     self._lines.extend((now, line.decode(errors="replace")) for line in lines)
 
     def close(self):
-        if self._proc is not None:
-            self.desktop.stop(self._proc)
+        # Orca first, then what it speaks and writes braille through, so that another Orca
+        # can start on the same desktop with its own.
+        for proc in [self._proc, *reversed(self._helpers)]:
+            if proc is not None:
+                self.desktop.stop(proc)
+        self._proc, self._helpers = None, []
         if self._pty is not None:
             for fd in self._pty:
                 with contextlib.suppress(OSError):
@@ -323,8 +405,14 @@ class Orca:
 
     def verdict(self):
         """Fails with every step whose speech was not as expected."""
-        faults = [f"{what}: {problem}; Orca said {utterances} and showed {lines}"
-                  for what, utterances, lines, problem in self.steps if problem]
-        if faults:
-            raise Failure(f"{len(faults)} of {len(self.steps)} steps were not spoken as "
-                          "expected:\n  " + "\n  ".join(faults))
+        verdict(self)
+
+
+def verdict(*readers):
+    """Fails with every step of these Orcas whose speech was not as expected."""
+    steps = [step for reader in readers for step in reader.steps]
+    faults = [f"{what}: {problem}; Orca said {utterances} and showed {lines}"
+              for what, utterances, lines, problem in steps if problem]
+    if faults:
+        raise Failure(f"{len(faults)} of {len(steps)} steps were not spoken as "
+                      "expected:\n  " + "\n  ".join(faults))

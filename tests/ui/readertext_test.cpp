@@ -1,0 +1,253 @@
+#include "tests/support/uitest.h"
+#include "ui/accessibility.h"
+#include "ui/form1.h"
+#include "ui/form2.h"
+
+#include <QAccessible>
+#include <QLabel>
+#include <QPushButton>
+
+#include <algorithm>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+// What a screen reader reads from the result line and the author box, over the accessibility
+// interfaces Qt hands to the accessibility bus: the objects inside, their texts, and the line
+// each Orca version makes of them for the braille display and its notification history, by the
+// rules of its own source (the desktop scenario hears and reads the real thing, in minutes).
+class ReaderTextTest : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void resultLineReadsOnce_data();
+    void resultLineReadsOnce();
+    void authorBoxReadsItsTexts_data();
+    void authorBoxReadsItsTexts();
+
+  private:
+    std::unique_ptr<Form1> m_form;
+};
+
+namespace {
+
+NotificationReading g_reading = NotificationReading::LabelsInside;
+
+NotificationReading testReading()
+{
+    return g_reading;
+}
+
+// Orca's labels: AT-SPI's "label" or "static", which Qt's StaticText is.
+bool isLabel(const QAccessibleInterface *object)
+{
+    return object->role() == QAccessible::StaticText && !object->state().invisible;
+}
+
+QString textOf(QAccessibleInterface *object)
+{
+    QAccessibleTextInterface *text = object->textInterface();
+    return text == nullptr ? QString() : text->text(0, text->characterCount());
+}
+
+QList<QAccessibleInterface *> children(QAccessibleInterface *object)
+{
+    QList<QAccessibleInterface *> found;
+    for (int i = 0; i < object->childCount(); ++i)
+        found << object->child(i);
+    return found;
+}
+
+// Each object inside, as "role 'name' 'text'".
+QString describeChildren(QAccessibleInterface *object)
+{
+    QStringList described;
+    for (QAccessibleInterface *child : children(object)) {
+        if (child == nullptr) {
+            described << u"(none)"_s;
+            continue;
+        }
+        described << u"%1 '%2' '%3'"_s.arg(int(child->role()))
+                         .arg(child->text(QAccessible::Name), textOf(child));
+    }
+    return u"%1 inside: [%2]"_s.arg(described.size()).arg(described.join(u", "_s));
+}
+
+// The labels Orca reads inside an object, top to bottom: of at least `minimumWords` words, and
+// not a repeat of the object's name or a part of it. A label counts by its name, or else by its
+// text.
+QList<QAccessibleInterface *> unrelatedLabels(QAccessibleInterface *root, int minimumWords)
+{
+    const QString rootName = root->text(QAccessible::Name);
+    QList<QAccessibleInterface *> labels;
+    for (QAccessibleInterface *child : children(root)) {
+        if (child == nullptr || !isLabel(child))
+            continue;
+        QString name = child->text(QAccessible::Name);
+        if (name.isEmpty())
+            name = textOf(child);
+        if (name.isEmpty() || name.split(u' ', Qt::SkipEmptyParts).size() < minimumWords ||
+            rootName.contains(name))
+            continue;
+        labels << child;
+    }
+    std::stable_sort(labels.begin(), labels.end(), [](const auto *a, const auto *b) {
+        return a->rect().top() < b->rect().top();
+    });
+    return labels;
+}
+
+// Orca 43 (onShowingChanged): the notification's labels, each by its name or else its text,
+// run together.
+QString orca43NotificationLine(QAccessibleInterface *line)
+{
+    QString shown;
+    for (QAccessibleInterface *label : unrelatedLabels(line, 1)) {
+        const QString name = label->text(QAccessible::Name);
+        shown += name.isEmpty() ? textOf(label) : name;
+    }
+    return shown;
+}
+
+// Orca 48 (getNotificationContent): the name; the notification's own text, or else its labels,
+// each by its text or else its name; the description; each once, with blanks between.
+QString orca48NotificationLine(QAccessibleInterface *line)
+{
+    QStringList tokens;
+    const auto add = [&tokens](const QString &token) {
+        if (!token.isEmpty() && !tokens.contains(token))
+            tokens << token;
+    };
+    add(line->text(QAccessible::Name));
+    const QString ownText = textOf(line);
+    if (!ownText.isEmpty() && !tokens.contains(ownText)) {
+        add(ownText);
+    } else {
+        QStringList labels;
+        for (QAccessibleInterface *label : unrelatedLabels(line, 1)) {
+            const QString text = textOf(label);
+            labels << (text.isEmpty() ? label->text(QAccessible::Name) : text);
+        }
+        add(labels.join(u' '));
+    }
+    add(line->text(QAccessible::Description));
+    return tokens.join(u' ');
+}
+
+// An alert's texts after its title. Orca 43: its labels of any length, then its description.
+// Orca 48: its description, or else its own text, or else its labels of three words or more.
+QString orca43AlertTexts(QAccessibleInterface *alert)
+{
+    QStringList texts;
+    for (QAccessibleInterface *label : unrelatedLabels(alert, 1))
+        texts << label->text(QAccessible::Name);
+    if (!alert->text(QAccessible::Description).isEmpty())
+        texts << alert->text(QAccessible::Description);
+    return texts.join(u' ');
+}
+
+QString orca48AlertTexts(QAccessibleInterface *alert)
+{
+    if (!alert->text(QAccessible::Description).isEmpty())
+        return alert->text(QAccessible::Description);
+    if (!textOf(alert).isEmpty())
+        return textOf(alert);
+    QStringList texts;
+    for (QAccessibleInterface *label : unrelatedLabels(alert, 3))
+        texts << label->text(QAccessible::Name);
+    return texts.join(u' ');
+}
+
+} // namespace
+
+void ReaderTextTest::initTestCase()
+{
+    ignoreOffscreenPlatformNotices();
+    installAccessibleRoles(testReading);
+}
+
+void ReaderTextTest::init()
+{
+    m_form = std::make_unique<Form1>();
+    QVERIFY(showActive(m_form.get()));
+}
+
+void ReaderTextTest::cleanup()
+{
+    m_form.reset();
+}
+
+void ReaderTextTest::resultLineReadsOnce_data()
+{
+    QTest::addColumn<NotificationReading>("reading");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("inside");
+    QTest::addColumn<QString>("line");
+
+    const QString label = u"%1 inside: [%2 '' '%3']"_s.arg(1).arg(int(QAccessible::StaticText));
+    for (const auto &[current, result] :
+         {std::pair{u"12"_s, u"50"_s}, std::pair{u"12.5"_s, u"53.125"_s}}) {
+        const QString line = result + u" Измеряемый параметр"_s;
+        QTest::addRow("Orca 43, %s: the line as a label inside", qPrintable(result))
+            << NotificationReading::LabelsInside << current << label.arg(line) << line;
+        QTest::addRow("Orca 48, %s: nothing inside", qPrintable(result))
+            << NotificationReading::OwnNameAndLabels << current << u"0 inside: []"_s << line;
+    }
+}
+
+void ReaderTextTest::resultLineReadsOnce()
+{
+    QFETCH(NotificationReading, reading);
+    QFETCH(QString, current);
+    QFETCH(QString, inside);
+    QFETCH(QString, line);
+
+    g_reading = reading;
+    for (const auto &[box, text] : {std::pair{u"Text1"_s, u"0"_s}, std::pair{u"Text2"_s, u"100"_s},
+                                    std::pair{u"Text3"_s, current}}) {
+        m_form->findChild<QWidget *>(box)->setFocus();
+        typeText(m_form.get(), text);
+    }
+    QTest::mouseClick(m_form->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
+
+    QAccessibleInterface *resultLine =
+        QAccessible::queryAccessibleInterface(m_form->findChild<QLabel *>(u"Label5"_s));
+    QVERIFY(resultLine);
+    QCOMPARE(resultLine->role(), QAccessible::Notification);
+    QCOMPARE(describeChildren(resultLine), inside);
+    const QString read = reading == NotificationReading::LabelsInside
+                             ? orca43NotificationLine(resultLine)
+                             : orca48NotificationLine(resultLine);
+    QCOMPARE(read, line);
+}
+
+void ReaderTextTest::authorBoxReadsItsTexts_data()
+{
+    QTest::addColumn<bool>("orca48");
+
+    QTest::newRow("Orca 43: its labels") << false;
+    QTest::newRow("Orca 48: its text") << true;
+}
+
+void ReaderTextTest::authorBoxReadsItsTexts()
+{
+    QFETCH(bool, orca48);
+
+    Form2 box;
+    box.present();
+    QAccessibleInterface *alert = QAccessible::queryAccessibleInterface(&box);
+    QVERIFY(alert);
+    QCOMPARE(alert->role(), QAccessible::AlertMessage);
+    QCOMPARE(alert->text(QAccessible::Name), u"Автор:"_s);
+    QCOMPARE(orca48 ? orca48AlertTexts(alert) : orca43AlertTexts(alert),
+             u"Успешной работы! Разработчики Тримвеля"_s);
+}
+
+TRIMVEL_UI_TEST_MAIN(ReaderTextTest)
+
+#include "readertext_test.moc"
