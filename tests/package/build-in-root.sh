@@ -5,7 +5,8 @@
 # user: a build dependency that debian/control leaves out fails the build here.
 # Usage: build-in-root.sh SOURCE_DIR OUT_DIR
 #   OUT_DIR then holds the source package, the binary packages, both .changes, the build log
-#   (build.log) and the compile commands of the build (compile_commands.json).
+#   (build.log), the compile commands of the build (compile_commands.json) and the program's
+#   package unpacked (unpacked/).
 set -euo pipefail
 src="$1"
 out="$2"
@@ -42,5 +43,6 @@ if ! in_root "$root" sh -euc '
 fi
 cp "$root"/build/*.deb "$root"/build/*.buildinfo "$root"/build/*.changes "$out/"
 cp "$root"/build/src/obj-*/compile_commands.json "$out/"
+dpkg-deb --extract "$out"/trimvel_*.deb "$out/unpacked"
 cd "$out"
 sha256sum -- *.deb
