@@ -37,8 +37,10 @@ if ! in_root "$root" sh -euc '
             cd src
             dpkg-buildpackage -us -uc -b"
     ' sh "$name" "$jobs" >"$out/build.log" 2>&1; then
-    echo "the build in the clean root failed; the end of $out/build.log:"
-    tail -n 40 "$out/build.log"
+    echo "the build in the clean root failed; its errors, then the end of $out/build.log:"
+    grep -E -A8 '^CMake Error|error:|^E: ' "$out/build.log" | head -n 40 || true
+    echo ...
+    tail -n 8 "$out/build.log"
     exit 1
 fi
 cp "$root"/build/*.deb "$root"/build/*.buildinfo "$root"/build/*.changes "$out/"
