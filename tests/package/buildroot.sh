@@ -76,12 +76,21 @@ ensure_base() {
     local sources=()
     mapfile -t sources < <(mirror_sources)
     echo "build root: making $base from: ${sources[*]}"
-    mmdebstrap --variant=buildd --mode=root --format=tar --quiet \
-        --skip=cleanup/apt/lists --skip=essential/unlink \
-        --setup-hook='mkdir -p "$1"/var/cache/apt/archives' \
-        --setup-hook="sync-in $archives /var/cache/apt/archives/" \
-        --customize-hook="sync-out /var/cache/apt/archives $archives" \
-        "$codename" "$base.new" "${sources[@]}"
+    local log="$cache/buildd/$codename-$arch.log" attempt
+    # A download cut off by the network fails mmdebstrap as a whole; one more try then.
+    for attempt in 1 2; do
+        if mmdebstrap --variant=buildd --mode=root --format=tar \
+                --skip=cleanup/apt/lists --skip=essential/unlink \
+                --setup-hook='mkdir -p "$1"/var/cache/apt/archives' \
+                --setup-hook="sync-in $archives /var/cache/apt/archives/" \
+                --customize-hook="sync-out /var/cache/apt/archives $archives" \
+                "$codename" "$base.new" "${sources[@]}" >"$log" 2>&1; then
+            break
+        fi
+        echo "mmdebstrap failed (attempt $attempt); the end of $log:"
+        grep -v '^I:' "$log" | tail -n 15
+        [[ $attempt -lt 2 ]] || exit 1
+    done
     mv "$base.new" "$base"
     flock -u 9
 }
