@@ -95,7 +95,8 @@ if [[ "$cpu" != x86_64 ]] || ! marks -fcf-protection 'x86 feature: IBT, SHSTK'; 
     echo "control flow integrity not judged: no marked program can be linked on $cpu here"
     skip+=(--nocfprotection)
 fi
-if hardening-check --help 2>&1 | grep -q nobranchprotection; then
+# Debian 12's hardening-check does not look for branch protection at all.
+if grep -q -- '--nobranchprotection' "$(command -v hardening-check)"; then
     if [[ "$cpu" != aarch64 ]] || ! marks -mbranch-protection=standard 'AArch64 feature: BTI, PAC'; then
         echo "branch protection not judged: no marked program can be linked on $cpu here"
         skip+=(--nobranchprotection)
