@@ -1,34 +1,55 @@
 #!/usr/bin/env bash
-# Checks the built .deb: dependencies from the library scan plus the run-time data packages,
-# the same files as `cmake --install` puts in place, and not one lintian tag, down to the
-# pedantic ones.
-# Usage: check-deb.sh DEB_DIR STAGE_ROOT   (STAGE_ROOT is the DESTDIR of a /usr install)
+# Checks the packages that build-in-root.sh built: the program's dependencies (from the
+# library scan plus the run-time data packages), and not one lintian tag, down to the pedantic
+# ones, on the binary package, the source package (.dsc) and both uploads (.changes).
+# Usage: check-deb.sh depends|lintian OUT_DIR
 set -euo pipefail
-debdir="$1"
-stage="$2"
+what="$1"
+out="$2"
 shopt -s nullglob
-debs=("$debdir"/*.deb)
+debs=("$out"/trimvel_*.deb)
 if [[ ${#debs[@]} -ne 1 ]]; then
-    echo "expected one .deb in $debdir, found ${#debs[@]}"
+    echo "expected one trimvel .deb in $out, found ${#debs[@]}"
     exit 1
 fi
 deb="${debs[0]}"
 fail=0
 
-depends=$(dpkg-deb --field "$deb" Depends)
-echo "Depends: $depends"
-# libc6 and libqt6widgets6 can only come from dpkg-shlibdeps; the other two are stated.
-for pkg in libc6 libqt6widgets6 fonts-liberation2 qt6-translations-l10n; do
-    if ! grep -Eq "(^|, )$pkg( |,|$)" <<<"$depends"; then
-        echo "Depends lacks $pkg"
-        fail=1
+case "$what" in
+depends)
+    depends=$(dpkg-deb --field "$deb" Depends)
+    echo "Depends: $depends"
+    # libc6 and libqt6widgets6 can only come from dpkg-shlibdeps; the other two are stated.
+    for pkg in libc6 libqt6widgets6 fonts-liberation2 qt6-translations-l10n; do
+        if ! grep -Eq "(^|, )$pkg( |,|$)" <<<"$depends"; then
+            echo "Depends lacks $pkg"
+            fail=1
+        fi
+    done
+    ;;
+lintian)
+    files=("$deb" "$out"/*.dsc "$out"/*.changes)
+    if [[ ${#files[@]} -lt 4 ]]; then
+        echo "expected the .deb, the .dsc and two .changes in $out, found: ${files[*]}"
+        exit 1
     fi
-done
-
-# Every installed file must be in the package, and nothing else.
-diff <(dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -n 's|^\./|/|; /[^/]$/p' | sort) \
-     <(cd "$stage" && find . ! -type d | sed 's|^\.||' | sort) \
-    || { echo "the .deb and cmake --install disagree on the files above"; fail=1; }
-
-lintian --fail-on error,warning,info,pedantic --info --pedantic --tag-display-limit 0 "$deb" || fail=1
+    # The package follows the newest Debian policy (Debian 13's); an older release's lintian,
+    # which has not heard of it, says only that, and that alone is let pass there.
+    suppress=()
+    declared="$(sed -n 's/^Standards-Version: *//p' "$out"/*.dsc)"
+    known="$(python3 -c 'import json, sys
+print(json.load(open(sys.argv[1]))["releases"][0]["version"])' \
+        /usr/share/lintian/data/debian-policy/releases.json)"
+    if dpkg --compare-versions "$declared" gt "$known"; then
+        echo "this lintian knows Debian policy up to $known, the package follows $declared"
+        suppress=(--suppress-tags newer-standards-version)
+    fi
+    lintian --fail-on error,warning,info,pedantic --info --pedantic --tag-display-limit 0 \
+        "${suppress[@]}" "${files[@]}" || fail=1
+    ;;
+*)
+    echo "usage: $0 depends|lintian OUT_DIR"
+    exit 2
+    ;;
+esac
 exit "$fail"

@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # Checks that an installed tree holds everything the desktop entry and the AppStream
 # metadata point at: the program, the icon in every size at its real size, the docs.
-# Usage: check-installed.sh ROOT APP_ID ICON_SIZES
-#   ROOT is DESTDIR plus the prefix; ICON_SIZES the file that lists the icon's sizes
+# Usage: check-installed.sh ROOT APP_ID ICON_SIZES [package]
+#   ROOT is DESTDIR plus the prefix; ICON_SIZES the file that lists the icon's sizes.
+#   With "package", ROOT is the Debian package's tree: its manual pages are gzipped and
+#   its changelog stands beside the copyright; `cmake --install` leaves the pages as they are.
 set -euo pipefail
 root="$1"
 id="$2"
 mapfile -t sizes < <(grep -E '^[0-9]+$' "$3")
+man_suffix=""
+if [[ "${4:-}" == package ]]; then
+    man_suffix=".gz"
+fi
 fail=0
 need() {
     if [[ ! -e "$1" ]]; then
@@ -26,10 +32,14 @@ png_size() {
 desktop="$root/share/applications/$id.desktop"
 need "$desktop"
 need "$root/share/metainfo/$id.metainfo.xml"
-need "$root/share/man/man1/trimvel.1.gz"
-need "$root/share/man/ru/man1/trimvel.1.gz"
+english="$root/share/man/man1/trimvel.1$man_suffix"
+russian="$root/share/man/ru/man1/trimvel.1$man_suffix"
+need "$english"
+need "$russian"
 need "$root/share/doc/trimvel/copyright"
-need "$root/share/doc/trimvel/changelog.gz"
+if [[ -n "$man_suffix" ]]; then
+    need "$root/share/doc/trimvel/changelog.gz"
+fi
 
 if [[ -e "$desktop" ]]; then
     exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
@@ -50,8 +60,6 @@ fi
 man_page() {
     LC_ALL="$1" MANWIDTH=80 man --local-file "$2" 2>&1
 }
-english="$root/share/man/man1/trimvel.1.gz"
-russian="$root/share/man/ru/man1/trimvel.1.gz"
 if [[ -e "$english" && -e "$russian" ]]; then
     plain=$(man_page C "$english")
     if grep -Eq 'warning:|""|[^[:print:][:space:]]' <<<"$plain" || ! grep -q '"Calculate"' <<<"$plain"; then

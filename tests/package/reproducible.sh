@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the .deb twice with scripts/build-deb, from two clones of the last commit that differ
-# in their folder, umask, locale, time zone and number of jobs (and in the time they are built
-# at), and compares the two packages byte for byte. When they differ, it names the archive
-# members, and the files inside them, that do.
+# Builds the packages twice with scripts/build-deb (dpkg-buildpackage), from two clones of the
+# last commit that differ in their folder, umask, locale, time zone and number of jobs (and in
+# the time they are built at), and compares each binary package, the program's and its
+# debugging symbols', byte for byte. When two differ, it names the archive members, and the
+# files inside them, that do.
 # Usage: reproducible.sh SOURCE_DIR WORK_DIR
 set -euo pipefail
 src="$1"
@@ -29,7 +30,7 @@ build() {
         "${git[@]}" clone --quiet --shared --no-checkout "$src" "$dir"
         git -C "$dir" checkout --quiet --detach "$commit"
         cd "$dir"
-        LC_ALL="$3" LANG="$3" TZ="$4" CMAKE_BUILD_PARALLEL_LEVEL="$5" scripts/build-deb
+        LC_ALL="$3" LANG="$3" TZ="$4" DEB_BUILD_OPTIONS="parallel=$5" scripts/build-deb
     ) >"$log" 2>&1; then
         echo "the build in $dir failed; the end of $log:"
         tail -n 30 "$log"
@@ -39,19 +40,26 @@ build() {
 build first 022 C.UTF-8 UTC 2
 build another/clone/deeper/down 077 ru_RU.UTF-8 MSK-3 1
 
-debs=("$work"/first/build/deb/package/*.deb "$work"/another/clone/deeper/down/build/deb/package/*.deb)
-if [[ ${#debs[@]} -ne 2 ]]; then
-    echo "expected one .deb from each build, found: ${debs[*]}"
-    exit 1
-fi
-sha256sum "${debs[@]}"
-if cmp -s "${debs[@]}"; then
-    echo "the two packages are identical"
+differ=()
+for name in trimvel trimvel-dbgsym; do
+    debs=("$work"/first/build/deb/"$name"_*.deb "$work"/another/clone/deeper/down/build/deb/"$name"_*.deb)
+    if [[ ${#debs[@]} -ne 2 ]]; then
+        echo "expected one $name package from each build, found: ${debs[*]}"
+        exit 1
+    fi
+    sha256sum "${debs[@]}"
+    if ! cmp -s "${debs[@]}"; then
+        differ+=("${debs[@]}")
+    fi
+done
+if [[ ${#differ[@]} -eq 0 ]]; then
+    echo "the two builds gave identical packages"
     exit 0
 fi
+debs=("${differ[@]:0:2}")
 
 # Name what differs: the ar headers (times, modes), then each member, then inside each tar.
-echo "the two packages differ"
+echo "the two builds of $(basename "${debs[0]}") differ"
 cmp_dir="$work/compare"
 for side in 0 1; do
     mkdir -p "$cmp_dir/$side/members" "$cmp_dir/$side/files"

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Runs the package's own tests (debian/tests) with autopkgtest on the packages that
+# build-in-root.sh built, in a fresh build root of this release as the test bed (autopkgtest's
+# chroot server): autopkgtest installs the package and what the tests depend on there, then
+# runs each test against the installed /usr/bin/trimvel.
+# Usage: autopkgtest.sh OUT_DIR   (its results go to OUT_DIR/autopkgtest/)
+set -euo pipefail
+out="$1"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here/buildroot.sh"
+shopt -s nullglob
+debs=("$out"/trimvel_*.deb)
+dscs=("$out"/*.dsc)
+if [[ ${#debs[@]} -ne 1 || ${#dscs[@]} -ne 1 ]]; then
+    echo "expected one trimvel .deb and one .dsc in $out, found: ${debs[*]} ${dscs[*]}"
+    exit 1
+fi
+ensure_base
+root="$out/autopkgtest-root"
+rm -rf "$root" "$out/autopkgtest"
+trap 'rm -rf "$root"' EXIT
+new_root "$root"
+# The desktop's X server listens on an abstract socket, which the chroot shares with this
+# machine: on a shared machine it keeps to the display numbers it was given.
+env=()
+if [[ -n "${TRIMVEL_TEST_DISPLAYS:-}" ]]; then
+    env=(--env "TRIMVEL_TEST_DISPLAYS=$TRIMVEL_TEST_DISPLAYS")
+fi
+with_mounts "$root" autopkgtest --output-dir "$out/autopkgtest" "${env[@]}" \
+    "${debs[0]}" "${dscs[0]}" -- chroot "$root"

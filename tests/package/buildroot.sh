@@ -1,0 +1,130 @@
+# Fresh build roots of the running Debian release, as Debian's build daemons use: made by
+# mmdebstrap --variant=buildd (the essential packages, apt and build-essential, nothing else)
+# from the host's own deb.debian.org entries, kept as a tarball between runs and made again
+# when the host's package lists are newer than it. Downloaded packages stay in an apt archive
+# cache beside it, so that a run downloads each package once. Sourced by the package tests.
+# Needs root: the roots are entered with chroot, as a build daemon does.
+
+cache="${TRIMVEL_PACKAGE_CACHE:-/var/cache/trimvel}"
+codename="$(. /etc/os-release && echo "${VERSION_CODENAME:?}")"
+arch="$(dpkg --print-architecture)"
+base="$cache/buildd/$codename-$arch.tar"
+archives="$cache/apt-archives/$codename-$arch"
+
+# The test's script again as root, through sudo as the install step does (scripts/test hands
+# what it wrote back to its user).
+if [[ "$(id -u)" -ne 0 ]]; then
+    if ! command -v sudo >/dev/null 2>&1; then
+        echo "the package tests build and test in chroot build roots, which needs root or sudo" >&2
+        exit 1
+    fi
+    exec sudo --preserve-env=TRIMVEL_PACKAGE_CACHE,TRIMVEL_PACKAGE_JOBS,TRIMVEL_TEST_DISPLAYS \
+        -- "$0" "$@"
+fi
+
+# The host's apt sources for its own release (and its -updates and -security suites) that
+# point at deb.debian.org, one "deb URI SUITE COMPONENTS" line each, deb822 files included.
+mirror_sources() {
+    python3 - "$codename" <<'PY'
+import glob, sys, urllib.parse
+codename = sys.argv[1]
+suites = {codename, f"{codename}-updates", f"{codename}-security"}
+entries = []
+for path in ["/etc/apt/sources.list", *sorted(glob.glob("/etc/apt/sources.list.d/*.list"))]:
+    try:
+        lines = open(path).read().splitlines()
+    except FileNotFoundError:
+        continue
+    for line in lines:
+        words = [w for w in line.split("#")[0].split() if not w.startswith("[")]
+        if len(words) >= 4 and words[0] == "deb":
+            entries.append((words[1], [words[2]], words[3:]))
+for path in sorted(glob.glob("/etc/apt/sources.list.d/*.sources")):
+    for stanza in open(path).read().split("\n\n"):
+        fields = {}
+        for line in stanza.splitlines():
+            if line and not line.startswith(("#", " ", "\t")) and ":" in line:
+                key, value = line.split(":", 1)
+                fields[key.strip().lower()] = value.split()
+        if "deb" in fields.get("types", []) and fields.get("enabled", ["yes"]) != ["no"]:
+            for uri in fields.get("uris", []):
+                entries.append((uri, fields.get("suites", []), fields.get("components", [])))
+seen = set()
+for uri, entry_suites, components in entries:
+    if urllib.parse.urlparse(uri).hostname != "deb.debian.org":
+        continue
+    for suite in entry_suites:
+        if suite in suites and (uri, suite) not in seen:
+            seen.add((uri, suite))
+            print("deb", uri, suite, " ".join(components))
+if not seen:
+    sys.exit(f"no deb.debian.org entry for {codename} in the apt sources of this machine")
+PY
+}
+
+# The newest of the host's package lists for those entries.
+newest_lists() {
+    ls -t /var/lib/apt/lists/deb.debian.org_*_dists_"$codename"*_InRelease 2>/dev/null | head -n 1
+}
+
+# Makes the base tarball when it is missing or older than the host's package lists.
+ensure_base() {
+    mkdir -p "$cache/buildd" "$archives"
+    exec 9>"$cache/buildd/$codename-$arch.lock"
+    flock 9
+    local lists
+    lists="$(newest_lists)"
+    if [[ -f "$base" && ( -z "$lists" || "$base" -nt "$lists" ) ]]; then
+        echo "build root: $base (newer than the package lists${lists:+ $lists})"
+        flock -u 9
+        return
+    fi
+    local sources=()
+    mapfile -t sources < <(mirror_sources)
+    echo "build root: making $base from: ${sources[*]}"
+    local log="$cache/buildd/$codename-$arch.log" attempt
+    # A download cut off by the network fails mmdebstrap as a whole; one more try then.
+    for attempt in 1 2; do
+        if mmdebstrap --variant=buildd --mode=root --format=tar \
+                --skip=cleanup/apt/lists --skip=essential/unlink \
+                --setup-hook='mkdir -p "$1"/var/cache/apt/archives' \
+                --setup-hook="sync-in $archives /var/cache/apt/archives/" \
+                --customize-hook="sync-out /var/cache/apt/archives $archives" \
+                "$codename" "$base.new" "${sources[@]}" >"$log" 2>&1; then
+            break
+        fi
+        echo "mmdebstrap failed (attempt $attempt); the end of $log:"
+        grep -v '^I:' "$log" | tail -n 15
+        [[ $attempt -lt 2 ]] || exit 1
+    done
+    mv "$base.new" "$base"
+    flock -u 9
+}
+
+# new_root DIR: a fresh build root in DIR (which must not exist).
+new_root() {
+    mkdir "$1"
+    tar -C "$1" -xf "$base"
+    cp -L /etc/resolv.conf "$1/etc/resolv.conf"
+}
+
+# with_mounts ROOT CMD...: runs CMD on this machine while ROOT has /proc, /sys, /dev, a fresh
+# /run and /dev/shm and the apt archive cache mounted, in a mount namespace of its own, so that
+# every mount goes when CMD ends, however it ends.
+with_mounts() {
+    unshare --mount --propagation private -- bash -euc '
+        root="$1" archives="$2"; shift 2
+        mount -t proc proc "$root/proc"
+        mount --rbind /sys "$root/sys"
+        mount --rbind /dev "$root/dev"
+        mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
+        mount -t tmpfs -o mode=755 tmpfs "$root/run"
+        mount --bind "$archives" "$root/var/cache/apt/archives"
+        "$@"' bash "$1" "$archives" "${@:2}"
+}
+
+# in_root ROOT CMD...: runs CMD inside ROOT with a clean environment.
+in_root() {
+    with_mounts "$1" chroot "$1" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
+        PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive "${@:2}"
+}

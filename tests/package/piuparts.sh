@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# piuparts on the package that build-in-root.sh built, in a fresh build root of this release:
+# installs it, purges it and checks that the system is as before; and when an earlier run left
+# its package, installs that one through apt first and upgrades it to this build. This run's
+# package then becomes the earlier build for the next run.
+# Usage: piuparts.sh OUT_DIR   (its log goes to OUT_DIR/piuparts.log)
+set -euo pipefail
+out="$1"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+source "$here/buildroot.sh"
+shopt -s nullglob
+debs=("$out"/trimvel_*.deb)
+if [[ ${#debs[@]} -ne 1 ]]; then
+    echo "expected one trimvel .deb in $out, found ${#debs[@]}"
+    exit 1
+fi
+ensure_base
+root="$out/piuparts-root"
+previous="$cache/previous/$codename-$arch"
+repo="$out/previous"
+rm -rf "$root" "$repo" "$out/piuparts.log"
+trap 'rm -rf "$root" "$repo"' EXIT
+new_root "$root"
+
+upgrade=()
+earlier=("$previous"/trimvel_*.deb)
+if [[ ${#earlier[@]} -eq 1 ]]; then
+    # The earlier build as a one-package apt repository, which piuparts installs from first.
+    mkdir -p "$repo"
+    cp "${earlier[0]}" "$repo/"
+    (cd "$repo" && dpkg-scanpackages --multiversion . >Packages 2>/dev/null)
+    # piuparts keeps the root's own sources (the build root's mirror entries), so the
+    # repository goes in beside them; piuparts mounts it at the same path inside.
+    echo "deb [trusted=yes] file://$repo ./" >"$root/etc/apt/sources.list.d/earlier-build.list"
+    upgrade=(--bindmount "$repo")
+    echo "upgrade from the earlier build: $(basename "${earlier[0]}"), $(sha256sum <"${earlier[0]}" | cut -c1-16)…"
+else
+    echo "no earlier build in $previous yet: install and purge only, the upgrade on the next run"
+fi
+piuparts --existing-chroot "$root" --hard-link --keep-sources-list -d "$codename" \
+    --log-file "$out/piuparts.log" "${upgrade[@]}" "${debs[0]}" >/dev/null 2>&1 || {
+    echo "piuparts failed; the end of $out/piuparts.log:"
+    tail -n 40 "$out/piuparts.log"
+    exit 1
+}
+grep -E 'PASS|FAIL|Installation of|upgrade' "$out/piuparts.log" | tail -n 12
+mkdir -p "$previous"
+rm -f "$previous"/trimvel_*.deb
+cp "${debs[0]}" "$previous/"
