@@ -1,6 +1,6 @@
 # Fresh build roots of the running Debian release, as Debian's build daemons use: made by
 # mmdebstrap --variant=buildd (the essential packages, apt and build-essential, nothing else)
-# from the host's own deb.debian.org entries, kept as a tarball between runs and made again
+# from the Debian archives of the host's apt sources, kept as a tarball between runs and made again
 # when the host's package lists are newer than it. Downloaded packages stay in an apt archive
 # cache beside it, so that a run downloads each package once. Sourced by the package tests.
 # Needs root: the roots are entered with chroot, as a build daemon does.
@@ -22,49 +22,9 @@ if [[ "$(id -u)" -ne 0 ]]; then
         -- "$0" "$@"
 fi
 
-# The host's apt sources for its own release (and its -updates and -security suites) that
-# point at deb.debian.org, one "deb URI SUITE COMPONENTS" line each, deb822 files included.
-mirror_sources() {
-    python3 - "$codename" <<'PY'
-import glob, sys, urllib.parse
-codename = sys.argv[1]
-suites = {codename, f"{codename}-updates", f"{codename}-security"}
-entries = []
-for path in ["/etc/apt/sources.list", *sorted(glob.glob("/etc/apt/sources.list.d/*.list"))]:
-    try:
-        lines = open(path).read().splitlines()
-    except FileNotFoundError:
-        continue
-    for line in lines:
-        words = [w for w in line.split("#")[0].split() if not w.startswith("[")]
-        if len(words) >= 4 and words[0] == "deb":
-            entries.append((words[1], [words[2]], words[3:]))
-for path in sorted(glob.glob("/etc/apt/sources.list.d/*.sources")):
-    for stanza in open(path).read().split("\n\n"):
-        fields = {}
-        for line in stanza.splitlines():
-            if line and not line.startswith(("#", " ", "\t")) and ":" in line:
-                key, value = line.split(":", 1)
-                fields[key.strip().lower()] = value.split()
-        if "deb" in fields.get("types", []) and fields.get("enabled", ["yes"]) != ["no"]:
-            for uri in fields.get("uris", []):
-                entries.append((uri, fields.get("suites", []), fields.get("components", [])))
-seen = set()
-for uri, entry_suites, components in entries:
-    if urllib.parse.urlparse(uri).hostname != "deb.debian.org":
-        continue
-    for suite in entry_suites:
-        if suite in suites and (uri, suite) not in seen:
-            seen.add((uri, suite))
-            print("deb", uri, suite, " ".join(components))
-if not seen:
-    sys.exit(f"no deb.debian.org entry for {codename} in the apt sources of this machine")
-PY
-}
-
-# The newest of the host's package lists for those entries.
+# The newest of the package lists apt keeps for the Debian archives of this release.
 newest_lists() {
-    ls -t /var/lib/apt/lists/deb.debian.org_*_dists_"$codename"*_InRelease 2>/dev/null | head -n 1
+    "$here/../../scripts/debian-mirrors" --lists | xargs -r ls -t 2>/dev/null | head -n 1
 }
 
 # Makes the base tarball when it is missing or older than the host's package lists.
@@ -80,7 +40,8 @@ ensure_base() {
         return
     fi
     local sources=()
-    mapfile -t sources < <(mirror_sources)
+    mapfile -t sources < <("$here/../../scripts/debian-mirrors")
+    [[ ${#sources[@]} -gt 0 ]] || exit 1
     echo "build root: making $base from: ${sources[*]}"
     local log="$cache/buildd/$codename-$arch.log" attempt
     # A download cut off by the network fails mmdebstrap as a whole; one more try then.
