@@ -8,13 +8,8 @@ set -euo pipefail
 out="$1"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/buildroot.sh"
-shopt -s nullglob
-debs=("$out"/trimvel_*.deb)
-dscs=("$out"/*.dsc)
-if [[ ${#debs[@]} -ne 1 || ${#dscs[@]} -ne 1 ]]; then
-    echo "expected one trimvel .deb and one .dsc in $out, found: ${debs[*]} ${dscs[*]}"
-    exit 1
-fi
+deb="$(one_built "$out" 'trimvel_*.deb')"
+dsc="$(one_built "$out" '*.dsc')"
 ensure_base
 root="$out/autopkgtest-root"
 rm -rf "$root" "$out/autopkgtest"
@@ -27,4 +22,4 @@ if [[ -n "${TRIMVEL_TEST_DISPLAYS:-}" ]]; then
     env=(--env "TRIMVEL_TEST_DISPLAYS=$TRIMVEL_TEST_DISPLAYS")
 fi
 with_mounts "$root" autopkgtest --output-dir "$out/autopkgtest" "${env[@]}" \
-    "${debs[0]}" "${dscs[0]}" -- chroot "$root"
+    "$deb" "$dsc" -- chroot "$root"

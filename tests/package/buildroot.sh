@@ -89,3 +89,15 @@ in_root() {
     with_mounts "$1" chroot "$1" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
         PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive "${@:2}"
 }
+
+# one_built OUT PATTERN: the one file in OUT that PATTERN names (trimvel_*.deb, *.dsc), as a
+# build in the clean root leaves it; fails when there is none or more than one.
+one_built() {
+    local found
+    found=("$1"/$2)
+    if [[ ${#found[@]} -ne 1 || ! -e "${found[0]}" ]]; then
+        echo "expected one $2 in $1, found: ${found[*]}" >&2
+        return 1
+    fi
+    echo "${found[0]}"
+}

@@ -8,12 +8,8 @@ set -euo pipefail
 out="$1"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/buildroot.sh"
+deb="$(one_built "$out" 'trimvel_*.deb')"
 shopt -s nullglob
-debs=("$out"/trimvel_*.deb)
-if [[ ${#debs[@]} -ne 1 ]]; then
-    echo "expected one trimvel .deb in $out, found ${#debs[@]}"
-    exit 1
-fi
 ensure_base
 root="$out/piuparts-root"
 previous="$cache/previous/$codename-$arch"
@@ -38,7 +34,7 @@ else
     echo "no earlier build in $previous yet: install and purge only, the upgrade on the next run"
 fi
 piuparts --existing-chroot "$root" --hard-link --keep-sources-list -d "$codename" \
-    --log-file "$out/piuparts.log" "${upgrade[@]}" "${debs[0]}" >/dev/null 2>&1 || {
+    --log-file "$out/piuparts.log" "${upgrade[@]}" "$deb" >/dev/null 2>&1 || {
     echo "piuparts failed; the end of $out/piuparts.log:"
     tail -n 40 "$out/piuparts.log"
     exit 1
@@ -46,4 +42,4 @@ piuparts --existing-chroot "$root" --hard-link --keep-sources-list -d "$codename
 grep -E 'PASS|FAIL|Installation of|upgrade' "$out/piuparts.log" | tail -n 12
 mkdir -p "$previous"
 rm -f "$previous"/trimvel_*.deb
-cp "${debs[0]}" "$previous/"
+cp "$deb" "$previous/"
