@@ -22,6 +22,7 @@ def calculate(app, minimum, maximum, current):
 
 
 def expect_clean_exit(app):
+    """Waits for the program to end, and fails unless it ended with status 0."""
     status = app.wait_exit()
     if status != 0:
         raise Failure(f"the program ended with status {status}, expected 0; "
@@ -184,7 +185,7 @@ def scenario_nothing_written(desk, program):
         app.click(app.button(AUTHOR_OK, window_title=AUTHOR_TITLE))
         app.wait_no_window(AUTHOR_TITLE)
         app.click(app.button(EXIT))
-        app.wait_exit()
+        expect_clean_exit(app)
         written = {key: _entries(folder) for key, folder in folders.items()}
         written = {key: entries for key, entries in written.items() if entries}
         if written:
