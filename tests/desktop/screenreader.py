@@ -380,6 +380,9 @@ class Orca:
         a braille line, in order, and then for a pause in speech, so that late speech is not
         credited to the next step. Each of `checks`, given the utterances, may name a problem.
         Records the step with its problems; returns its utterances."""
+        if not expected and not braille:
+            raise Failure(f"the step {what!r} expects no speech and no braille line, "
+                          "so nothing Orca does could fail it")
         mark = self.mark()
         started = time.monotonic()
         action()
@@ -429,11 +432,11 @@ def verdict(*readers):
 def scenario_screen_reader(desk, program):
     """Orca, started before the program as a blind user's desktop starts it, switches Qt's
     accessibility on; what it says and shows on the braille display at each step is read from
-    its debug log, in its own version's words. The start, a Tab round, a result by Space and by
-    a click, each result on the braille line and again on Orca's "present last notification",
-    a warning said once, the author box with its texts, and each window's title by Orca's own
-    command (Insert+KP_Enter); then, with Orca and the program in ru_RU.UTF-8, the start, a
-    result, the result again by flat review, and the author box.
+    its debug log, in its own version's words. The start, a Tab round, a click into a box, a
+    result by Space and by a click, each result on the braille line and again on Orca's "present
+    last notification", a warning said once, the author box with its texts, and each window's
+    title by Orca's own command (Insert+KP_Enter); then, with Orca and the program in
+    ru_RU.UTF-8, the start, a result, the result again by flat review, and the author box.
     """
     require_locale("ru_RU.UTF-8")
     message = "Пустое поле ввода!"
@@ -453,17 +456,22 @@ def scenario_screen_reader(desk, program):
     def then(*actions):
         return lambda: [action() for action in actions]
 
-    def fill(minimum, maximum, current):
-        """Types into the three boxes from the first, with Tab between them, a step each that
-        waits for the box and its text on the braille line: Orca 48 passes over a typed text
-        whose box has lost the focus before Orca gets to the change."""
+    def fill(minimum, maximum, current, click_first=False):
+        """Types into the three boxes from the first, which has the focus or is clicked into
+        first, with Tab between them, a step each that waits for the box and its text on the
+        braille line: Orca 48 passes over a typed text whose box has lost the focus before Orca
+        gets to the change."""
+        # Orca 43 takes in the focus that a click moves without presenting it unless it handles
+        # the click before the focus moves, which is a race: a click counts by the typing after.
         # Each box is empty when Tab reaches it: Orca 43 can drop the focus announcement of a
         # box whose select-all on Tab reaches it first.
-        for box, text, keys in ((MIN_BOX, minimum, ()), (MAX_BOX, maximum, ("Tab",)),
-                                (CURRENT_BOX, current, ("Tab",))):
-            orca().step(f"typing {text} into {box}",
-                        lambda keys=keys, text=text: [desk.key(*keys) if keys else None,
-                                                      desk.type(text)],
+        click = (lambda: apps[-1].focus_box(MIN_BOX)) if click_first else None
+        for box, text, reach, how in ((MIN_BOX, minimum, click, "a click and " if click else ""),
+                                      (MAX_BOX, maximum, press("Tab"), ""),
+                                      (CURRENT_BOX, current, press("Tab"), "")):
+            orca().step(f"{how}typing {text} into {box}",
+                        lambda reach=reach, text=text: [reach() if reach else None,
+                                                        desk.type(text)],
                         braille=[box_braille(box, text)])
 
     def focus_stays_on_calculate(utterances):
@@ -533,8 +541,7 @@ def scenario_screen_reader(desk, program):
 
         app = apps[-1]
         calculate_button = app.button(CALCULATE)
-        orca().step("a click in the minimum", lambda: app.focus_box(MIN_BOX))
-        fill("0", "100", "12")
+        fill("0", "100", "12", click_first=True)
         orca().step("Tab to Рассчитать", press("Tab"), [button(CALCULATE)],
                     braille=[button_braille(CALCULATE)])
         result_steps("Space on Рассчитать: 0, 100, 12", press("space"), "50",
