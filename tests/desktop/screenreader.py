@@ -8,6 +8,8 @@ line for everything it says and a "BRAILLE LINE" line for every braille line it 
 writes the log through a Python file, which writes to a plain file in chunks of several
 kilobytes. Here the log goes to a pseudo-terminal instead, which Python writes line by line,
 and a thread reads each line as it comes, so a step can wait for its own speech and braille.
+
+The screen-reader scenario, at the end, goes through the program with Orca step by step.
 """
 
 import contextlib
@@ -22,7 +24,11 @@ import threading
 import time
 import tty
 
-from desktop import STEP_TIMEOUT, Failure, wait_for
+from basics import expect_clean_exit, require_locale
+from desktop import (AUTHOR_OK, AUTHOR_TITLE, CALCULATE, CURRENT_BOX, EXIT, MAIN_TITLE, MAX_BOX,
+                     MIN_BOX, RESULT, STEP_TIMEOUT, WARNING_OK, WARNING_TITLE, Failure, states,
+                     wait_for)
+from keyboard import Keyboard
 
 # Orca's first words once it is listening to the accessibility bus, in its own language.
 READY = "Screen reader on."
@@ -374,6 +380,9 @@ class Orca:
         a braille line, in order, and then for a pause in speech, so that late speech is not
         credited to the next step. Each of `checks`, given the utterances, may name a problem.
         Records the step with its problems; returns its utterances."""
+        if not expected and not braille:
+            raise Failure(f"the step {what!r} expects no speech and no braille line, "
+                          "so nothing Orca does could fail it")
         mark = self.mark()
         started = time.monotonic()
         action()
@@ -416,3 +425,175 @@ def verdict(*readers):
     if faults:
         raise Failure(f"{len(faults)} of {len(steps)} steps were not spoken as "
                       "expected:\n  " + "\n  ".join(faults))
+
+
+# --- the scenario ----------------------------------------------------------------------------
+
+def scenario_screen_reader(desk, program):
+    """Orca, started before the program as a blind user's desktop starts it, switches Qt's
+    accessibility on; what it says and shows on the braille display at each step is read from
+    its debug log, in its own version's words. The start, a Tab round, a click into a box, a
+    result by Space and by a click, each result on the braille line and again on Orca's "present
+    last notification", a warning said once, the author box with its texts, and each window's
+    title by Orca's own command (Insert+KP_Enter); then, with Orca and the program in
+    ru_RU.UTF-8, the start, a result, the result again by flat review, and the author box.
+    """
+    require_locale("ru_RU.UTF-8")
+    message = "Пустое поле ввода!"
+    apps = []
+    readers = []
+
+    def orca():
+        return readers[-1]
+
+    def start(locale):
+        apps.append(desk.start(program, env={"LANG": locale, "LC_ALL": locale},
+                               force_accessibility=False))
+
+    def press(*keys):
+        return lambda: desk.key(*keys)
+
+    def then(*actions):
+        return lambda: [action() for action in actions]
+
+    def fill(minimum, maximum, current, click_first=False):
+        """Types into the three boxes from the first, which has the focus or is clicked into
+        first, with Tab between them, a step each that waits for the box and its text on the
+        braille line: Orca 48 passes over a typed text whose box has lost the focus before Orca
+        gets to the change."""
+        # Orca 43 takes in the focus that a click moves without presenting it unless it handles
+        # the click before the focus moves, which is a race: a click counts by the typing after.
+        # Each box is empty when Tab reaches it: Orca 43 can drop the focus announcement of a
+        # box whose select-all on Tab reaches it first.
+        click = (lambda: apps[-1].focus_box(MIN_BOX)) if click_first else None
+        for box, text, reach, how in ((MIN_BOX, minimum, click, "a click and " if click else ""),
+                                      (MAX_BOX, maximum, press("Tab"), ""),
+                                      (CURRENT_BOX, current, press("Tab"), "")):
+            orca().step(f"{how}typing {text} into {box}",
+                        lambda reach=reach, text=text: [reach() if reach else None,
+                                                        desk.type(text)],
+                        braille=[box_braille(box, text)])
+
+    def focus_stays_on_calculate(utterances):
+        if "focused" not in states(apps[-1].button(CALCULATE)):
+            return f"the focus left {CALCULATE!r}"
+        return None
+
+    def said_once(phrase):
+        def check(utterances):
+            count = count_said(utterances, phrase)
+            return None if count == 1 else f"{phrase!r} was said {count} times"
+        return check
+
+    def not_said(phrase):
+        def check(utterances):
+            count = count_said(utterances, phrase)
+            return f"{phrase!r} was said as well" if count else None
+        return check
+
+    # Orca's braille line for the focus: a box as its label, its text and the "$l" of an
+    # editable line; a button as its version words it, within its window or alone.
+    def box_braille(box, text=""):
+        return f"{box} {text} $l"
+
+    def button_braille(button, window=None):
+        words = orca().wording
+        return words.button_braille(button, window or f"{MAIN_TITLE} {words.frame}")
+
+    def button(name):
+        return orca().wording.button(name)
+
+    def box_spoken(box):
+        return f"{box} {orca().wording.text}"
+
+    def result_steps(what, action, result, checks=()):
+        """A calculation that shows `result`: spoken once as a notification with what the
+        number is, shown as the braille line "50 Измеряемый параметр", and kept so in Orca's
+        notification history."""
+        line = f"{result} {RESULT}"
+        orca().step(what, action, [orca().wording.notification, result, RESULT],
+                    [said_once(result), said_once(RESULT), *checks],
+                    braille=[Whole(line)])
+        # Orca 48 adds how long ago it came ("… 1 second ago").
+        orca().step(f"present last notification: {result}",
+                    press(LAST_NOTIFICATION_KEYS), [line],
+                    [said_once(result), said_once(RESULT)], braille=[line])
+
+    def author_box_steps():
+        alert = orca().wording.alert
+        orca().step("F1", press("F1"), [AUTHOR_TITLE, "Успешной работы!",
+                                        "Разработчики Тримвеля", button(AUTHOR_OK)],
+                    braille=[button_braille(AUTHOR_OK, f"{AUTHOR_TITLE} {alert}")])
+
+    with Orca(desk) as reader:
+        readers.append(reader)
+        orca().step("start", lambda: start("C.UTF-8"), [MAIN_TITLE, box_spoken(MIN_BOX)],
+                    braille=[box_braille(MIN_BOX)])
+        for key, spoken, shown in (
+                ("Tab", box_spoken(MAX_BOX), box_braille(MAX_BOX)),
+                ("Tab", box_spoken(CURRENT_BOX), box_braille(CURRENT_BOX)),
+                ("Tab", button(CALCULATE), button_braille(CALCULATE)),
+                ("Tab", button(EXIT), button_braille(EXIT)),
+                ("Tab", box_spoken(MIN_BOX), box_braille(MIN_BOX)),
+                ("shift+Tab", button(EXIT), button_braille(EXIT)),
+                ("shift+Tab", button(CALCULATE), button_braille(CALCULATE))):
+            orca().step(f"{key} round: {spoken}", press(key), [spoken], braille=[shown])
+
+        app = apps[-1]
+        calculate_button = app.button(CALCULATE)
+        fill("0", "100", "12", click_first=True)
+        orca().step("Tab to Рассчитать", press("Tab"), [button(CALCULATE)],
+                    braille=[button_braille(CALCULATE)])
+        result_steps("Space on Рассчитать: 0, 100, 12", press("space"), "50",
+                     [focus_stays_on_calculate])
+        orca().step("typing 12.5 over the current",
+                    then(lambda: app.focus_box(CURRENT_BOX),
+                         press("End", "BackSpace", "BackSpace"), lambda: desk.type("12.5")),
+                    braille=[box_braille(CURRENT_BOX, "12.5")])
+        result_steps("a click on Рассчитать: 0, 100, 12.5", lambda: app.click(calculate_button),
+                     "53.125")
+        orca().step("emptying the minimum, back to Рассчитать",
+                    then(lambda: app.focus_box(MIN_BOX), press("End", "BackSpace"),
+                         press("shift+Tab", "shift+Tab")), [button(CALCULATE)],
+                    braille=[button_braille(CALCULATE)])
+        # By Space, as a blind user opens it: should a click's press reach Orca 43 only once
+        # the warning box is up, Orca takes the box for presented and says only its button.
+        orca().step("Space on Рассчитать: the empty-field warning", press("space"),
+                    [f"{orca().wording.alert} !", message, button(WARNING_OK)],
+                    [said_once(message), not_said(orca().wording.notification)],
+                    braille=[button_braille(WARNING_OK,
+                                            f"{WARNING_TITLE} {orca().wording.alert}")])
+        orca().step("Space on ОК", press("space"), [button(CALCULATE)],
+                    [not_said(message)], braille=[button_braille(CALCULATE)])
+        orca().step("window title of the main window", press("Insert+KP_Enter"), [MAIN_TITLE],
+                    [not_said(AUTHOR_TITLE)])
+        author_box_steps()
+        orca().step("window title of the author box", press("Insert+KP_Enter"),
+                    [AUTHOR_TITLE], [not_said(MAIN_TITLE)])
+        orca().step("Space on O`K", press("space"), [button(CALCULATE)],
+                    braille=[button_braille(CALCULATE)])
+        app.click(app.button(EXIT))
+        expect_clean_exit(app)
+
+    # A Russian-speaking user's Orca, started afresh: Orca 48 takes a program started again in
+    # the same session for dead now and then (it remembers the first program's dead objects by
+    # their memory addresses for up to a minute), and announces the window alone.
+    with Orca(desk, locale="ru_RU.UTF-8") as reader:
+        readers.append(reader)
+        orca().step("start in ru_RU.UTF-8", lambda: start("ru_RU.UTF-8"),
+                    [MAIN_TITLE, box_spoken(MIN_BOX)], braille=[box_braille(MIN_BOX)])
+        app = apps[-1]
+        fill("0", "100", "12.5")
+        result_steps("a click on Рассчитать in ru_RU.UTF-8: 0, 100, 12.5",
+                     lambda: app.click(app.button(CALCULATE)), "53,125")
+        # Flat review, where a user finds the result again on its own line: from the focus on
+        # Рассчитать, the next line (the physical KP_9, NumLock off, in Orca's desktop layout).
+        keyboard = Keyboard(desk)
+        try:
+            keyboard.set_num_lock(False)
+            orca().step("flat review, the line below Рассчитать", lambda: keyboard.press("KP_9"),
+                        [f"{RESULT} 53,125"], braille=[box_braille(RESULT, "53,125")])
+        finally:
+            keyboard.close()
+        author_box_steps()
+    verdict(*readers)

@@ -12,6 +12,7 @@ import re
 import shutil
 
 import desktop
+from basics import expect_clean_exit
 from desktop import Failure
 
 # Keys by name, as evdev key codes (linux/input-event-codes.h), the codes Wayland carries.
@@ -322,10 +323,7 @@ def scenario_gnome_wayland(desk, program):
     desk.key("Tab")
     wait_focused(EXIT, MAIN_TITLE, "after Tab from Рассчитать")
     desk.key("space")
-    status = app.wait_exit()
-    if status != 0:
-        raise Failure(f"the program ended with status {status}, expected 0; "
-                      f"its output:\n{app.log()}")
+    expect_clean_exit(app)
     # Each F1 again in the whole trace, with the requests Qt made after the check above.
     presses = [press for press in read_trace(app.proc.log_path) if press.code == KEYCODES["F1"]]
     if len(presses) != len(rows):
