@@ -27,6 +27,24 @@ newest_lists() {
     "$here/../../scripts/debian-mirrors" --lists | xargs -r ls -t 2>/dev/null | head -n 1
 }
 
+# without_inherited_fds CMD...: runs CMD with stdin, stdout and stderr open and nothing else.
+# mmdebstrap hands apt a pipe of its own as the hook `cat >&N`, which dash reads only for a
+# one-digit N; every descriptor it inherits below that moves N up. ctest keeps its test log open
+# on 3, the lock below is 9, whoever started the run may leave more, and Debian 13's mmdebstrap,
+# whose hook gets 8 when it inherits nothing, then gets 10 or 11 and fails.
+without_inherited_fds() {
+    (
+        for fd in /proc/self/fd/*; do
+            fd="${fd##*/}"
+            # 255 is bash's own copy of its script, closed on exec.
+            if [[ $fd -gt 2 && $fd -ne 255 ]]; then
+                exec {fd}>&-
+            fi
+        done
+        exec "$@"
+    )
+}
+
 # Makes the base tarball when it is missing or older than the host's package lists.
 ensure_base() {
     mkdir -p "$cache/buildd" "$archives"
@@ -46,7 +64,7 @@ ensure_base() {
     local log="$cache/buildd/$codename-$arch.log" attempt
     # A download cut off by the network fails mmdebstrap as a whole; one more try then.
     for attempt in 1 2; do
-        if mmdebstrap --variant=buildd --mode=root --format=tar \
+        if without_inherited_fds mmdebstrap --variant=buildd --mode=root --format=tar \
                 --skip=cleanup/apt/lists --skip=essential/unlink \
                 --setup-hook='mkdir -p "$1"/var/cache/apt/archives' \
                 --setup-hook="sync-in $archives /var/cache/apt/archives/" \
