@@ -12,8 +12,8 @@ deb="$(one_built "$out" 'trimvel_*.deb')"
 dsc="$(one_built "$out" '*.dsc')"
 ensure_base
 root="$out/autopkgtest-root"
-rm -rf "$root" "$out/autopkgtest"
-trap 'rm -rf "$root"' EXIT
+rm -rf "$out/autopkgtest"
+trap 'rm -rf --one-file-system "$root"' EXIT
 new_root "$root"
 # The desktop's X server listens on an abstract socket, which the chroot shares with this
 # machine: on a shared machine it keeps to the display numbers it was given.

@@ -13,13 +13,13 @@ out="$2"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/buildroot.sh"
 
-rm -rf "$out"
+rm -rf --one-file-system "$out"
 "$src/scripts/build-deb" --source --out "$out"
-dsc=("$out"/*.dsc)
+dsc="$(one_built "$out" '*.dsc')"
 ensure_base
 
 root="$out/root"
-trap 'rm -rf "$root"' EXIT
+trap 'rm -rf --one-file-system "$root"' EXIT
 new_root "$root"
 mkdir "$root/build"
 cp "$dsc" "$out"/*.tar.* "$root/build/"

@@ -4,23 +4,21 @@
 # when the host's package lists are newer than it. Downloaded packages stay in an apt archive
 # cache beside it, so that a run downloads each package once. Sourced by the package tests.
 # Needs root: the roots are entered with chroot, as a build daemon does.
+# shellcheck shell=bash
 
+# $here is the folder of the test's script, which sources this one.
+# shellcheck source=scripts/lib/root.sh disable=SC2154
+source "$here/../../scripts/lib/root.sh"
 cache="${TRIMVEL_PACKAGE_CACHE:-/var/cache/trimvel}"
-codename="$(. /etc/os-release && echo "${VERSION_CODENAME:?}")"
+codename="${os_codename:?this machine names no Debian release in /etc/os-release}"
 arch="$(dpkg --print-architecture)"
 base="$cache/buildd/$codename-$arch.tar"
 archives="$cache/apt-archives/$codename-$arch"
 
-# The test's script again as root, through sudo as the install step does (scripts/test hands
-# what it wrote back to its user).
-if [[ "$(id -u)" -ne 0 ]]; then
-    if ! command -v sudo >/dev/null 2>&1; then
-        echo "the package tests build and test in chroot build roots, which needs root or sudo" >&2
-        exit 1
-    fi
-    exec sudo --preserve-env=TRIMVEL_PACKAGE_CACHE,TRIMVEL_PACKAGE_JOBS,TRIMVEL_TEST_DISPLAYS \
-        -- "$0" "$@"
-fi
+# The test's script again as root; sudo asks nothing here, inside a test's timeout (scripts/test
+# asks once at its start, and hands what the tests wrote back to its user).
+root_ready || exit 1
+become_root "$0" "$@"
 
 # The newest of the package lists apt keeps for the Debian archives of this release.
 newest_lists() {
@@ -46,7 +44,7 @@ ensure_base() {
     local log="$cache/buildd/$codename-$arch.log" attempt
     # A download cut off by the network fails mmdebstrap as a whole; one more try then.
     for attempt in 1 2; do
-        if mmdebstrap --variant=buildd --mode=root --format=tar \
+        if without_inherited_fds mmdebstrap --variant=buildd --mode=root --format=tar \
                 --skip=cleanup/apt/lists --skip=essential/unlink \
                 --setup-hook='mkdir -p "$1"/var/cache/apt/archives' \
                 --setup-hook="sync-in $archives /var/cache/apt/archives/" \
@@ -62,38 +60,33 @@ ensure_base() {
     flock -u 9
 }
 
-# new_root DIR: a fresh build root in DIR (which must not exist).
+# new_root DIR: a fresh build root in DIR, for this run alone: it takes the lock beside DIR for
+# as long as the calling shell lives, then removes what an earlier run left in DIR.
 new_root() {
+    lock_root "$1"
+    rm -rf --one-file-system "$1"
     mkdir "$1"
     tar -C "$1" -xf "$base"
     cp -L /etc/resolv.conf "$1/etc/resolv.conf"
 }
 
-# with_mounts ROOT CMD...: runs CMD on this machine while ROOT has /proc, /sys, /dev, a fresh
-# /run and /dev/shm and the apt archive cache mounted, in a mount namespace of its own, so that
-# every mount goes when CMD ends, however it ends.
+# with_mounts ROOT CMD...: runs CMD on this machine while ROOT has its mounts and the apt
+# archive cache; every mount goes, and every process CMD started ends, when CMD ends.
 with_mounts() {
-    unshare --mount --propagation private -- bash -euc '
-        root="$1" archives="$2"; shift 2
-        mount -t proc proc "$root/proc"
-        mount --rbind /sys "$root/sys"
-        mount --rbind /dev "$root/dev"
-        mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
-        mount -t tmpfs -o mode=755 tmpfs "$root/run"
-        mount --bind "$archives" "$root/var/cache/apt/archives"
-        "$@"' bash "$1" "$archives" "${@:2}"
+    root_run --bind "$archives" /var/cache/apt/archives "$1" "${@:2}"
 }
 
-# in_root ROOT CMD...: runs CMD inside ROOT with a clean environment.
+# in_root ROOT CMD...: runs CMD inside ROOT with a clean environment, the same way.
 in_root() {
-    with_mounts "$1" chroot "$1" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
-        PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive "${@:2}"
+    root_enter --bind "$archives" /var/cache/apt/archives --env DEBIAN_FRONTEND=noninteractive \
+        "$1" "${@:2}"
 }
 
 # one_built OUT PATTERN: the one file in OUT that PATTERN names (trimvel_*.deb, *.dsc), as a
 # build in the clean root leaves it; fails when there is none or more than one.
 one_built() {
     local found
+    # shellcheck disable=SC2206  # PATTERN is a glob
     found=("$1"/$2)
     if [[ ${#found[@]} -ne 1 || ! -e "${found[0]}" ]]; then
         echo "expected one $2 in $1, found: ${found[*]}" >&2

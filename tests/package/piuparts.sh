@@ -14,8 +14,8 @@ ensure_base
 root="$out/piuparts-root"
 previous="$cache/previous/$codename-$arch"
 repo="$out/previous"
-rm -rf "$root" "$repo" "$out/piuparts.log"
-trap 'rm -rf "$root" "$repo"' EXIT
+rm -rf "$repo" "$out/piuparts.log"
+trap 'rm -rf --one-file-system "$root" "$repo"' EXIT
 new_root "$root"
 
 upgrade=()

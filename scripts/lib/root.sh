@@ -1,0 +1,189 @@
+# shellcheck shell=bash
+# Reading this machine's release, becoming root and entering a root: one way each, sourced by
+# the scripts and by the package tests.
+
+# ---- This machine's release, read once ----
+
+# Read by the scripts that source this one.
+# shellcheck disable=SC1091,SC2034
+{ read -r os_codename; read -r os_name; } < <(
+    . /etc/os-release && printf '%s\n%s\n' "${VERSION_CODENAME:-}" "${PRETTY_NAME:-this release}")
+
+# ---- Becoming root ----
+
+# The settings a run keeps when it becomes root, and hands on into the other release's root...
+kept_settings=(CI TRIMVEL_TEST_DISPLAYS TRIMVEL_PACKAGE_JOBS)
+# ...and this machine's folders, which it keeps through sudo but not into a root, whose own
+# folders are elsewhere.
+kept_folders=(TRIMVEL_RELEASE_ROOTS TRIMVEL_PACKAGE_CACHE)
+
+# sudo that never asks: a password is asked for once, at the start of a run (root_ready --ask),
+# never in the middle, inside a test's timeout.
+sudo_n=(sudo -n "--preserve-env=$(IFS=,; echo "${kept_settings[*]},${kept_folders[*]}")" --)
+
+is_root() {
+    [[ $EUID -eq 0 ]]
+}
+
+# root_ready [--ask]: fails unless this run can become root without a question: as root, or
+# through sudo that needs no password now. With --ask, sudo asks for it here when it must (sudo
+# -v), and keeps it fresh while the shell that asked lives: once for a run, however deep.
+root_ready() {
+    is_root && return 0
+    if ! command -v sudo >/dev/null 2>&1; then
+        echo "error: this needs root, and sudo is not installed: run it as root" >&2
+        return 1
+    fi
+    if ! sudo -n true 2>/dev/null; then
+        if [[ "${1:-}" != --ask ]]; then
+            echo "error: this needs root, and sudo asks for a password: run it as root, or run" \
+                 "'sudo -v' just before (scripts/test asks once at its start)" >&2
+            return 1
+        fi
+        echo "sudo is asked once now, for all that this run does as root"
+        sudo -v || return 1
+    fi
+    if [[ "${1:-}" == --ask && -z "${TRIMVEL_SUDO_KEPT:-}" ]]; then
+        export TRIMVEL_SUDO_KEPT=$$
+        # sudo forgets a password after 15 minutes by default; a run takes longer.
+        without_inherited_fds bash -c 'while sleep 20 && kill -0 "$1" 2>/dev/null; do
+                                           sudo -n -v || exit 0
+                                       done' keep-sudo "$$" </dev/null >/dev/null 2>&1 &
+    fi
+}
+
+# become_root SCRIPT [ARG...]: runs SCRIPT again as root, with the kept settings and folders;
+# returns at once when already root. root_ready comes first.
+become_root() {
+    is_root && return 0
+    exec "${sudo_n[@]}" "$@"
+}
+
+# as_root CMD...: CMD as root, with the kept settings and folders. root_ready comes first.
+as_root() {
+    if is_root; then
+        "$@"
+    else
+        "${sudo_n[@]}" "$@"
+    fi
+}
+
+# without_inherited_fds CMD...: runs CMD with stdin, stdout and stderr open and nothing else.
+# mmdebstrap hands apt a pipe of its own as the hook `cat >&N`, which dash reads only for a
+# one-digit N, and each descriptor it inherits below that moves N up: ctest keeps its test log
+# open on 3, a lock holds another, whoever started the run may leave more, and Debian 13's
+# mmdebstrap, whose hook gets 8 when it inherits nothing, then gets 10 or 11 and fails.
+without_inherited_fds() {
+    (
+        close_inherited_fds
+        exec "$@"
+    )
+}
+
+# close_inherited_fds: closes every descriptor of this shell above stderr.
+close_inherited_fds() {
+    local fd
+    for fd in /proc/self/fd/*; do
+        fd="${fd##*/}"
+        # 255 is bash's own copy of its script, closed on exec.
+        if [[ $fd -gt 2 && $fd -ne 255 ]]; then
+            exec {fd}>&-
+        fi
+    done
+}
+
+# ---- A root of its own for each run ----
+
+# lock_root DIR: takes the lock beside DIR (DIR.lock) for as long as the calling shell lives,
+# so that two runs never share one root; says so while another run holds it, and waits.
+lock_root() {
+    local file="$1.lock" fd
+    exec {fd}>>"$file"
+    if ! flock -n "$fd"; then
+        echo "waiting for another run to finish with $1 (it holds $file)"
+        flock "$fd"
+    fi
+}
+
+# ---- Entering a root ----
+
+# Inside the namespaces: the mounts, then CMD. Its arguments: ROOT, OWN_TMP, SELF_BIND, then
+# pairs of DIR PATH up to "--", then CMD.
+_root_namespace() {
+    set -eu
+    local r="$1" own_tmp="$2" self_bind="$3"
+    shift 3
+    local binds=()
+    while [[ "$1" != -- ]]; do
+        binds+=("$1" "$2")
+        shift 2
+    done
+    shift
+    if [[ $self_bind -eq 1 ]]; then
+        mount --bind "$r" "$r"
+    fi
+    mount -t proc proc "$r/proc"
+    mount --rbind /sys "$r/sys"
+    mount --rbind /dev "$r/dev"
+    mount -t tmpfs -o mode=1777 tmpfs "$r/dev/shm"
+    if [[ $own_tmp -eq 1 ]]; then
+        mount -t tmpfs -o mode=1777 tmpfs "$r/tmp"
+    fi
+    mount -t tmpfs -o mode=755 tmpfs "$r/run"
+    local i
+    for ((i = 0; i < ${#binds[@]}; i += 2)); do
+        mount --bind "${binds[i]}" "$r${binds[i + 1]}"
+    done
+    # unshare, outside, keeps what this run holds (a root's lock) for as long as CMD runs;
+    # nothing of it reaches CMD.
+    close_inherited_fds
+    exec "$@"
+}
+
+# root_run [OPTION...] ROOT CMD...: runs CMD on this machine while ROOT has /proc, /sys and /dev,
+# and a fresh /dev/shm and /run of its own, in a mount and a process namespace of their own: the
+# mounts go and every process that CMD started ends when CMD ends, however it ends.
+#   --own-tmp         a fresh /tmp in ROOT too
+#   --self-bind       ROOT bind-mounted on itself, so that what runs inside can make mount
+#                     namespaces of its own (mmdebstrap, the package tests in the other release)
+#   --bind DIR PATH   this machine's DIR on PATH inside ROOT
+# root_enter [OPTION...] ROOT CMD...: the same, with CMD run inside ROOT (chroot) with a clean
+# environment: HOME, LANG, PATH and TERM=dumb, and
+#   --keep-settings   the kept settings that are set
+#   --env NAME=VALUE  NAME set to VALUE (again and again)
+root_run() {
+    _root_start run "$@"
+}
+root_enter() {
+    _root_start enter "$@"
+}
+_root_start() {
+    local how="$1" own_tmp=0 self_bind=0 binds=() env=() name
+    shift
+    while [[ "$1" == --* ]]; do
+        case "$1" in
+            --own-tmp) own_tmp=1; shift ;;
+            --self-bind) self_bind=1; shift ;;
+            --bind) binds+=("$2" "$3"); shift 3 ;;
+            --keep-settings)
+                for name in "${kept_settings[@]}"; do
+                    if [[ -n "${!name:-}" ]]; then
+                        env+=("$name=${!name}")
+                    fi
+                done
+                shift ;;
+            --env) env+=("$2"); shift 2 ;;
+            *) echo "root_$how: unknown option $1" >&2; return 2 ;;
+        esac
+    done
+    local r="$1"
+    shift
+    local cmd=("$@")
+    if [[ $how == enter ]]; then
+        cmd=(chroot "$r" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb
+             PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "${env[@]}" "$@")
+    fi
+    unshare --mount --pid --fork --propagation private -- \
+        bash -c "$(declare -f close_inherited_fds _root_namespace); _root_namespace \"\$@\"" \
+        root "$r" "$own_tmp" "$self_bind" "${binds[@]}" -- "${cmd[@]}"
+}
