@@ -19,9 +19,7 @@ struct EventKind {
 EventKind kindOf(const QString &event)
 {
     const QStringList parts = event.split(u':');
-    const auto part = [&parts](qsizetype i) {
-        return parts.value(i).toLower().remove(u'-');
-    };
+    const auto part = [&parts](qsizetype i) { return parts.value(i).toLower().remove(u'-'); };
     return {part(0), part(1), part(2)};
 }
 
@@ -31,8 +29,7 @@ bool hears(const EventKind &listened, const EventKind &event)
 {
     return listened.category == event.category &&
            (listened.name.isEmpty() || listened.name == event.name) &&
-           (listened.detail.isEmpty() || event.detail.isEmpty() ||
-            listened.detail == event.detail);
+           (listened.detail.isEmpty() || event.detail.isEmpty() || listened.detail == event.detail);
 }
 
 } // namespace

@@ -197,8 +197,8 @@ class RegistryWatch : public QObject
 
     void failed()
     {
-        const auto delay = std::min(m_timing.longestRetry,
-                                    m_timing.firstRetry * (1 << std::min(m_failures, 10)));
+        const auto delay =
+            std::min(m_timing.longestRetry, m_timing.firstRetry * (1 << std::min(m_failures, 10)));
         ++m_failures;
         m_retry.start(delay);
     }

@@ -16,8 +16,7 @@ namespace {
 struct FreeReply {
     void operator()(void *reply) const { std::free(reply); }
 };
-template <typename Reply>
-using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
+template <typename Reply> using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
 
 QString readRootProperty(xcb_connection_t *connection)
 {

@@ -57,8 +57,8 @@ void ReadingRuleTest::readingFromTheReply_data()
             << RegistryReply(readerWith(spelling)) << labelsInside << ownNameAndLabels;
     }
     QTest::newRow("the focus spelt object:state-changed:focused")
-        << RegistryReply(client(u":1.3"_s, {u"object:state-changed:focused"_s,
-                                            u"object:announcement"_s}))
+        << RegistryReply(
+               client(u":1.3"_s, {u"object:state-changed:focused"_s, u"object:announcement"_s}))
         << labelsInside << ownNameAndLabels;
     QTest::newRow("the focus as Orca 43's Focus:: alone, and announcements")
         << RegistryReply(client(u":1.3"_s, {u"Focus::"_s, u"Object:Announcement:"_s}))
@@ -68,16 +68,14 @@ void ReadingRuleTest::readingFromTheReply_data()
             << RegistryReply(client(u":1.4"_s, {spelling})) << labelsInside << ownNameAndLabels;
     }
     QTest::newRow("all state changes, and announcements")
-        << RegistryReply(client(u":1.4"_s, {u"Object:StateChanged:"_s,
-                                            u"Object:Announcement:"_s}))
+        << RegistryReply(client(u":1.4"_s, {u"Object:StateChanged:"_s, u"Object:Announcement:"_s}))
         << labelsInside << ownNameAndLabels;
     QTest::newRow("another state change only, and announcements")
-        << RegistryReply(client(u":1.4"_s, {u"Object:StateChanged:Checked"_s,
-                                            u"Object:Announcement:"_s}))
+        << RegistryReply(
+               client(u":1.4"_s, {u"Object:StateChanged:Checked"_s, u"Object:Announcement:"_s}))
         << ownNameAndLabels << labelsInside;
     QTest::newRow("announcements by a client that follows no focus, beside Orca 43")
-        << RegistryReply(client(u":1.2"_s, orca43) +
-                         client(u":1.7"_s, {u"Object:Announcement:"_s}))
+        << RegistryReply(client(u":1.2"_s, orca43) + client(u":1.7"_s, {u"Object:Announcement:"_s}))
         << labelsInside << labelsInside;
     QTest::newRow("the focus by one client, announcements by another")
         << RegistryReply(client(u":1.2"_s, {u"Object:StateChanged:Focused"_s}) +
@@ -91,8 +89,7 @@ void ReadingRuleTest::readingFromTheReply_data()
         << RegistryReply(QList<EventListener>()) << ownNameAndLabels << labelsInside;
     QTest::newRow("no reply keeps OwnNameAndLabels")
         << RegistryReply() << ownNameAndLabels << ownNameAndLabels;
-    QTest::newRow("no reply keeps LabelsInside")
-        << RegistryReply() << labelsInside << labelsInside;
+    QTest::newRow("no reply keeps LabelsInside") << RegistryReply() << labelsInside << labelsInside;
 }
 
 void ReadingRuleTest::readingFromTheReply()

@@ -10,6 +10,7 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QElapsedTimer>
+#include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -70,8 +71,7 @@ class Helper
         for (const QByteArray &arg : args)
             argv.push_back(const_cast<char *>(arg.constData()));
         argv.push_back(nullptr);
-        const int spawned =
-            posix_spawnp(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
+        const int spawned = posix_spawnp(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         close(out[1]);
         if (spawned != 0) {
@@ -132,21 +132,21 @@ class PrivateBus
         QFile file(config);
         if (!file.open(QIODevice::WriteOnly))
             return false;
-        file.write(QStringLiteral(
-                       "<!DOCTYPE busconfig PUBLIC"
-                       " \"-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN\"\n"
-                       " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                       "<busconfig>\n"
-                       "  <type>session</type>\n"
-                       "  <listen>unix:path=%1</listen>\n"
-                       "  <policy context=\"default\">\n"
-                       "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
-                       "    <allow eavesdrop=\"true\"/>\n"
-                       "    <allow own=\"*\"/>\n"
-                       "  </policy>\n"
-                       "</busconfig>\n")
-                       .arg(path)
-                       .toUtf8());
+        file.write(
+            QStringLiteral("<!DOCTYPE busconfig PUBLIC"
+                           " \"-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN\"\n"
+                           " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                           "<busconfig>\n"
+                           "  <type>session</type>\n"
+                           "  <listen>unix:path=%1</listen>\n"
+                           "  <policy context=\"default\">\n"
+                           "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+                           "    <allow eavesdrop=\"true\"/>\n"
+                           "    <allow own=\"*\"/>\n"
+                           "  </policy>\n"
+                           "</busconfig>\n")
+                .arg(path)
+                .toUtf8());
         file.close();
         return m_daemon.start({"dbus-daemon", "--nofork", "--print-address",
                                "--config-file=" + config.toLocal8Bit()});
@@ -174,9 +174,9 @@ class FakeRegistry : public QObject, protected QDBusContext
     // Tells the watchers that a listener came, as the registry does.
     void listenerCame()
     {
-        QDBusMessage signal = QDBusMessage::createSignal(
-            u"/org/a11y/atspi/registry"_s, u"org.a11y.atspi.Registry"_s,
-            u"EventListenerRegistered"_s);
+        QDBusMessage signal =
+            QDBusMessage::createSignal(u"/org/a11y/atspi/registry"_s, u"org.a11y.atspi.Registry"_s,
+                                       u"EventListenerRegistered"_s);
         signal << u":1.9"_s << u"Object:Announcement:"_s;
         m_bus->send(signal);
     }
@@ -483,6 +483,8 @@ int main(int argc, char *argv[])
     qputenv("DBUS_SESSION_BUS_ADDRESS", sessionBus.address().toLocal8Bit());
     qunsetenv("AT_SPI_BUS_ADDRESS");
     qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    // The bridge's bus has no registry: what Qt 6.8's bridge says of that is the environment's.
+    QLoggingCategory::setFilterRules(u"qt.accessibility.atspi.warning=false"_s);
     QApplication app(argc, argv);
     FakeBusLauncher launcher(bridgeBus.address());
     if (!launcher.serve()) {
