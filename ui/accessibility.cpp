@@ -1,14 +1,11 @@
 #include "ui/accessibility.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
+#include "ui/notificationreading.h"
 #include "ui/resultlabel.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QCoreApplication>
-#include <QDBusArgument>
-#include <QDBusConnection>
-#include <QDBusMessage>
 #include <QLabel>
 #include <QPointer>
 
@@ -18,90 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-NotificationReading (*g_reading)() = runningScreenReadersReading;
-
-// The accessibility registry's list of who listens for which event, read when first asked and
-// again after a listener has come or gone (a screen reader registers its events one by one as
-// it starts).
-class EventListeners : public QObject
-{
-    Q_OBJECT
-
-  public:
-    // One for the application, which ends it before the connections go.
-    static EventListeners &instance()
-    {
-        static QPointer<EventListeners> listeners;
-        if (listeners.isNull())
-            listeners = new EventListeners(QCoreApplication::instance());
-        return *listeners;
-    }
-
-    bool announcementsHeard()
-    {
-        if (m_stale)
-            read();
-        return m_announcementsHeard;
-    }
-
-  private slots:
-    void listenersChanged() { m_stale = true; }
-
-  private:
-    static constexpr int TimeoutMs = 500;
-
-    explicit EventListeners(QObject *parent) : QObject(parent), m_bus(accessibilityBus())
-    {
-        for (const QString &signal : {u"EventListenerRegistered"_s, u"EventListenerDeregistered"_s})
-            m_bus.connect(registryService(), registryPath(), registryService(), signal, this,
-                          SLOT(listenersChanged()));
-    }
-
-    static QString registryService() { return u"org.a11y.atspi.Registry"_s; }
-    static QString registryPath() { return u"/org/a11y/atspi/registry"_s; }
-
-    // The bus the screen reader listens on, found through the session bus as every
-    // accessibility client finds it.
-    static QDBusConnection accessibilityBus()
-    {
-        const QDBusMessage reply = QDBusConnection::sessionBus().call(
-            QDBusMessage::createMethodCall(u"org.a11y.Bus"_s, u"/org/a11y/bus"_s, u"org.a11y.Bus"_s,
-                                           u"GetAddress"_s),
-            QDBus::Block, TimeoutMs);
-        const QString address = reply.arguments().value(0).toString();
-        return QDBusConnection::connectToBus(address, u"trimvel-accessibility-registry"_s);
-    }
-
-    void read()
-    {
-        m_stale = false;
-        m_announcementsHeard = false;
-        const QDBusMessage reply =
-            m_bus.call(QDBusMessage::createMethodCall(registryService(), registryPath(),
-                                                      registryService(), u"GetRegisteredEvents"_s),
-                       QDBus::Block, TimeoutMs);
-        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-            return;
-        // An array of (bus name, event), the event spelt "object:announcement" or
-        // "Object:Announcement:" as the listener's libatspi gave it.
-        const auto events = reply.arguments().constFirst().value<QDBusArgument>();
-        events.beginArray();
-        while (!events.atEnd()) {
-            QString listener;
-            QString event;
-            events.beginStructure();
-            events >> listener >> event;
-            events.endStructure();
-            if (event.startsWith(u"object:announcement"_s, Qt::CaseInsensitive))
-                m_announcementsHeard = true;
-        }
-        events.endArray();
-    }
-
-    QDBusConnection m_bus;
-    bool m_stale = true;
-    bool m_announcementsHeard = false;
-};
+const CurrentReading *g_reading = nullptr;
 
 // A text that a reader reads and nobody edits or selects, as content() gives it.
 class ReadOnlyText : public QAccessibleTextInterface
@@ -194,15 +108,22 @@ class ResultTextAccessible : public QAccessibleInterface, public ReadOnlyText
 };
 
 // The result line as a notification, named by the result and described by what the number is,
-// as a label would be, with its text as a label inside it.
+// as a label would be, with its text as a label inside it while the reading calls for one. When
+// the reading changes, the label inside comes or goes with an event of its own, which Qt's
+// AT-SPI bridge sends on as children-changed, so that a screen reader drops or finds it.
 class ResultAccessible : public QAccessibleWidget
 {
   public:
-    explicit ResultAccessible(QWidget *label) : QAccessibleWidget(label, QAccessible::Notification)
-    {}
+    ResultAccessible(QWidget *label, const CurrentReading &reading)
+        : QAccessibleWidget(label, QAccessible::Notification), m_reading(reading)
+    {
+        m_readingChanged = QObject::connect(&reading, &CurrentReading::changed, label,
+                                            [this](NotificationReading) { labelCameOrWent(); });
+    }
 
     ~ResultAccessible() override
     {
+        QObject::disconnect(m_readingChanged);
         if (m_textId != 0)
             QAccessible::deleteAccessibleInterface(m_textId);
     }
@@ -221,7 +142,7 @@ class ResultAccessible : public QAccessibleWidget
         if (index != 0 || !hasTextLabel())
             return nullptr;
         // The accessibility cache owns the label once it is registered; it lives as long as
-        // the result line's own interface.
+        // the result line's own interface, or until the reading takes it away.
         if (m_textId == 0)
             m_textId = QAccessible::registerAccessibleInterface(
                 new ResultTextAccessible(static_cast<QLabel *>(widget())));
@@ -238,8 +159,24 @@ class ResultAccessible : public QAccessibleWidget
     }
 
   private:
-    static bool hasTextLabel() { return g_reading() == NotificationReading::LabelsInside; }
+    bool hasTextLabel() const { return m_reading.value() == NotificationReading::LabelsInside; }
 
+    void labelCameOrWent()
+    {
+        if (hasTextLabel()) {
+            QAccessibleEvent came(child(0), QAccessible::ObjectCreated);
+            QAccessible::updateAccessibility(&came);
+        } else if (m_textId != 0) {
+            QAccessibleEvent went(QAccessible::accessibleInterface(m_textId),
+                                  QAccessible::ObjectDestroyed);
+            QAccessible::updateAccessibility(&went);
+            QAccessible::deleteAccessibleInterface(m_textId);
+            m_textId = 0;
+        }
+    }
+
+    const CurrentReading &m_reading;
+    QMetaObject::Connection m_readingChanged;
     mutable QAccessible::Id m_textId = 0;
 };
 
@@ -296,22 +233,16 @@ QAccessibleInterface *accessibleRoleFactory(const QString &className, QObject *o
     if (is(Form2::staticMetaObject))
         return new AuthorBoxAccessible(widget);
     if (is(ResultLabel::staticMetaObject))
-        return new ResultAccessible(widget);
+        return new ResultAccessible(widget, *g_reading);
     return nullptr;
 }
 
 } // namespace
 
-NotificationReading runningScreenReadersReading()
+void installAccessibleRoles(const CurrentReading &reading)
 {
-    return EventListeners::instance().announcementsHeard() ? NotificationReading::OwnNameAndLabels
-                                                           : NotificationReading::LabelsInside;
+    // The factory once: Qt asks every factory installed, for every object.
+    if (g_reading == nullptr)
+        QAccessible::installFactory(accessibleRoleFactory);
+    g_reading = &reading;
 }
-
-void installAccessibleRoles(NotificationReading (*reading)())
-{
-    g_reading = reading;
-    QAccessible::installFactory(accessibleRoleFactory);
-}
-
-#include "accessibility.moc"

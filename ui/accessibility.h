@@ -1,19 +1,9 @@
 #pragma once
 
-/// How the running screen reader reads a notification as it shows, on the braille line and into
-/// its notification history. Orca 43 takes only the texts of the labels inside it; Orca 48 takes
-/// the notification's own name and description, and the texts of the labels inside as well.
-enum class NotificationReading {
-    LabelsInside,
-    OwnNameAndLabels,
-};
+class CurrentReading;
 
-/// Which of the two the running screen reader does. Orca 48 listens for announcements and Orca
-/// 43 does not, so the accessibility registry's list of event listeners tells them apart; the
-/// list is read again whenever a listener comes or goes. Without a registry, LabelsInside.
-NotificationReading runningScreenReadersReading();
-
-/// Gives the windows and the result line the roles a screen reader expects of them. Call once,
-/// after the QApplication is created and before any window is. `reading` tells how the screen
-/// reader reads the result line; the widget tests pass their own.
-void installAccessibleRoles(NotificationReading (*reading)() = runningScreenReadersReading);
+/// Gives the windows and the result line the roles a screen reader expects of them. Call after
+/// the QApplication is created and before any window is. `reading` tells how the screen reader
+/// reads the result line (the program's screen reader watch holds it; the widget tests hold
+/// their own), and must outlive the windows; a later call serves the windows made after it.
+void installAccessibleRoles(const CurrentReading &reading);

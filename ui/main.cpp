@@ -1,6 +1,7 @@
 #include "ui/accessibility.h"
 #include "ui/form1.h"
 #include "ui/qttranslation.h"
+#include "ui/screenreader.h"
 #include "ui/windowicon.h"
 
 #include <QApplication>
@@ -10,7 +11,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     installRussianQtTranslation(app);
-    installAccessibleRoles();
+    ScreenReaderWatch screenReader;
+    installAccessibleRoles(screenReader.reading());
     QApplication::setWindowIcon(windowIcon());
     // Lets a Wayland compositor match the windows to the installed desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(TRIMVEL_APP_ID));

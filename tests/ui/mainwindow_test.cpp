@@ -3,6 +3,7 @@
 #include "ui/accessibility.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
+#include "ui/notificationreading.h"
 
 #include <QAccessible>
 #include <QFontInfo>
@@ -51,6 +52,7 @@ class MainWindowTest : public QObject
     void keysOnTheCalculateButton();
 
   private:
+    CurrentReading m_reading;
     QWidget *window(const QString &name) const
     {
         return name == u"Form1"_s ? static_cast<QWidget *>(m_form1.get()) : m_form2.get();
@@ -107,7 +109,7 @@ void MainWindowTest::initTestCase()
     ignoreOffscreenPlatformNotices();
     // The roles themselves are checked here; that the program's main installs them is the
     // desktop scenario's to show, on the real accessibility bus.
-    installAccessibleRoles();
+    installAccessibleRoles(m_reading);
 }
 
 void MainWindowTest::init()

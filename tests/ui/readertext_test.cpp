@@ -2,6 +2,7 @@
 #include "ui/accessibility.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
+#include "ui/notificationreading.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -31,17 +32,13 @@ class ReaderTextTest : public QObject
     void authorBoxReadsItsTexts();
 
   private:
+    QAccessibleInterface *calculate(const QString &current);
+
+    CurrentReading m_reading;
     std::unique_ptr<Form1> m_form;
 };
 
 namespace {
-
-NotificationReading g_reading = NotificationReading::LabelsInside;
-
-NotificationReading testReading()
-{
-    return g_reading;
-}
 
 // Orca's labels: AT-SPI's "label" or "static", which Qt's StaticText is.
 bool isLabel(const QAccessibleInterface *object)
@@ -168,7 +165,7 @@ QString orca48AlertTexts(QAccessibleInterface *alert)
 void ReaderTextTest::initTestCase()
 {
     ignoreOffscreenPlatformNotices();
-    installAccessibleRoles(testReading);
+    installAccessibleRoles(m_reading);
 }
 
 void ReaderTextTest::init()
@@ -180,6 +177,18 @@ void ReaderTextTest::init()
 void ReaderTextTest::cleanup()
 {
     m_form.reset();
+}
+
+// Types 0, 100 and `current` into the boxes, clicks Рассчитать and gives the result line.
+QAccessibleInterface *ReaderTextTest::calculate(const QString &current)
+{
+    for (const auto &[box, text] : {std::pair{u"Text1"_s, u"0"_s}, std::pair{u"Text2"_s, u"100"_s},
+                                    std::pair{u"Text3"_s, current}}) {
+        m_form->findChild<QWidget *>(box)->setFocus();
+        typeText(m_form.get(), text);
+    }
+    QTest::mouseClick(m_form->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
+    return QAccessible::queryAccessibleInterface(m_form->findChild<QLabel *>(u"Label5"_s));
 }
 
 void ReaderTextTest::resultLineReadsOnce_data()
@@ -207,16 +216,8 @@ void ReaderTextTest::resultLineReadsOnce()
     QFETCH(QString, inside);
     QFETCH(QString, line);
 
-    g_reading = reading;
-    for (const auto &[box, text] : {std::pair{u"Text1"_s, u"0"_s}, std::pair{u"Text2"_s, u"100"_s},
-                                    std::pair{u"Text3"_s, current}}) {
-        m_form->findChild<QWidget *>(box)->setFocus();
-        typeText(m_form.get(), text);
-    }
-    QTest::mouseClick(m_form->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
-
-    QAccessibleInterface *resultLine =
-        QAccessible::queryAccessibleInterface(m_form->findChild<QLabel *>(u"Label5"_s));
+    m_reading.set(reading);
+    QAccessibleInterface *resultLine = calculate(current);
     QVERIFY(resultLine);
     QCOMPARE(resultLine->role(), QAccessible::Notification);
     QCOMPARE(describeChildren(resultLine), inside);
