@@ -119,6 +119,7 @@ class ResultAccessible : public QAccessibleWidget
     {
         m_readingChanged = QObject::connect(&reading, &CurrentReading::changed, label,
                                             [this](NotificationReading) { labelCameOrWent(); });
+        reading.need();
     }
 
     ~ResultAccessible() override

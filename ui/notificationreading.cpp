@@ -11,3 +11,11 @@ void CurrentReading::set(NotificationReading reading)
     m_value = reading;
     emit changed(reading);
 }
+
+void CurrentReading::need() const
+{
+    if (m_needed)
+        return;
+    m_needed = true;
+    emit const_cast<CurrentReading *>(this)->needed();
+}

@@ -26,9 +26,15 @@ class CurrentReading : public QObject
     /// Takes a new reading; emits changed() only when it differs from the one in force.
     void set(NotificationReading reading);
 
+    /// Says that a screen reader has come to the result line: the first call emits needed(),
+    /// so that whoever learns the reading starts only when a screen reader is there to read.
+    void need() const;
+
   signals:
     void changed(NotificationReading reading);
+    void needed();
 
   private:
     NotificationReading m_value;
+    mutable bool m_needed = false;
 };

@@ -228,10 +228,18 @@ class RegistryWatch : public QObject
 } // namespace
 
 ScreenReaderWatch::ScreenReaderWatch(WatchTiming timing, QObject *parent)
-    : QObject(parent), m_thread(new QThread)
+    : QObject(parent), m_timing(timing)
 {
+    // Nothing runs until a screen reader comes to the result line: without one, the program
+    // starts no thread and sends nothing.
+    connect(&m_reading, &CurrentReading::needed, this, &ScreenReaderWatch::start);
+}
+
+void ScreenReaderWatch::start()
+{
+    m_thread = new QThread;
     m_thread->setObjectName(u"screen reader watch"_s);
-    auto *watch = new RegistryWatch(timing, x11AccessibilityBusReader());
+    auto *watch = new RegistryWatch(m_timing, x11AccessibilityBusReader());
     watch->moveToThread(m_thread);
     connect(m_thread, &QThread::started, watch, &RegistryWatch::start);
     connect(m_thread, &QThread::finished, watch, &QObject::deleteLater);
@@ -241,6 +249,8 @@ ScreenReaderWatch::ScreenReaderWatch(WatchTiming timing, QObject *parent)
 
 ScreenReaderWatch::~ScreenReaderWatch()
 {
+    if (m_thread == nullptr)
+        return;
     m_thread->quit();
     // A thread still opening a connection to a bus that does not answer is left to the end of
     // the process: a running QThread must not be destroyed, and the program's end not wait.

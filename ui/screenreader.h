@@ -27,20 +27,24 @@ struct WatchTiming {
 /// bridge finds the one it serves: AT_SPI_BUS_ADDRESS, else on X11 the root window's
 /// AT_SPI_BUS property, else org.a11y.Bus on the session bus. The registry's list of listeners
 /// is read again whenever a listener comes or goes; a bus or a registry that cannot be reached,
-/// and a reply that does not come, keep the last answer and are tried again later. Until the
+/// and a reply that does not come, keep the last answer and are tried again later. It starts
+/// when a screen reader first comes to the result line (CurrentReading::need()). Until the
 /// first answer, and with no screen reader, the reading is LabelsInside.
 class ScreenReaderWatch : public QObject
 {
     Q_OBJECT
 
   public:
-    /// Starts watching at once. Make it in the GUI thread, after the application.
+    /// Make it in the GUI thread, after the application.
     explicit ScreenReaderWatch(WatchTiming timing = {}, QObject *parent = nullptr);
     ~ScreenReaderWatch() override;
 
     const CurrentReading &reading() const { return m_reading; }
 
   private:
+    void start();
+
+    const WatchTiming m_timing;
     CurrentReading m_reading;
-    QThread *m_thread;
+    QThread *m_thread = nullptr;
 };

@@ -277,6 +277,7 @@ class ScreenReaderTest : public QObject
     void initTestCase();
     void init();
 
+    void asksNothingUntilAReaderComes();
     void findsTheBusAsQtDoes_data();
     void findsTheBusAsQtDoes();
     void slowFirstReplyPinsNothing();
@@ -311,6 +312,24 @@ void ScreenReaderTest::init()
     qputenv("AT_SPI_BUS_ADDRESS", m_registryBus->address().toLocal8Bit());
 }
 
+// A program that no screen reader reads sends the registry nothing; the first look at the result
+// line starts the watch.
+void ScreenReaderTest::asksNothingUntilAReaderComes()
+{
+    ScreenReaderWatch watch(fastTiming);
+    installAccessibleRoles(watch.reading());
+    ResultLabel label;
+    QTest::qWait(500);
+    QCOMPARE(m_registry->calls, 0);
+    QCOMPARE(watch.reading().value(), NotificationReading::LabelsInside);
+
+    QAccessibleInterface *line = QAccessible::queryAccessibleInterface(&label);
+    QVERIFY(line);
+    QTRY_COMPARE(m_registry->calls, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(watch.reading().value(), NotificationReading::OwnNameAndLabels, 5000);
+    QCOMPARE(line->childCount(), 0);
+}
+
 void ScreenReaderTest::findsTheBusAsQtDoes_data()
 {
     QTest::addColumn<bool>("throughTheVariable");
@@ -330,6 +349,7 @@ void ScreenReaderTest::findsTheBusAsQtDoes()
         m_launcher.setAddress(m_registryBus->address());
     }
     ScreenReaderWatch watch(fastTiming);
+    watch.reading().need();
     QTRY_COMPARE_WITH_TIMEOUT(watch.reading().value(), NotificationReading::OwnNameAndLabels, 5000);
     m_launcher.setAddress(bridgeBus);
 }
@@ -343,12 +363,15 @@ void ScreenReaderTest::slowFirstReplyPinsNothing()
     installAccessibleRoles(watch.reading());
     ResultLabel label;
     label.showResult(u"50"_s);
-    QAccessibleInterface *line = QAccessible::queryAccessibleInterface(&label);
-    QVERIFY(line);
-
-    QTRY_COMPARE(m_registry->calls, 1);
     QElapsedTimer answering;
     answering.start();
+    QAccessibleInterface *line = QAccessible::queryAccessibleInterface(&label);
+    QVERIFY(line);
+    QCOMPARE(line->childCount(), 1);
+    QCOMPARE_LT(answering.elapsed(), 100);
+
+    QTRY_COMPARE(m_registry->calls, 1);
+    answering.restart();
     QCOMPARE(line->childCount(), 1);
     QVERIFY(line->child(0));
     QCOMPARE(line->indexOfChild(line->child(0)), 0);
@@ -363,6 +386,7 @@ void ScreenReaderTest::slowFirstReplyPinsNothing()
 void ScreenReaderTest::keepsTheLastAnswerThroughASlowReply()
 {
     ScreenReaderWatch watch(fastTiming);
+    watch.reading().need();
     QTRY_COMPARE_WITH_TIMEOUT(watch.reading().value(), NotificationReading::OwnNameAndLabels, 5000);
     QSignalSpy changes(&watch.reading(), &CurrentReading::changed);
 
@@ -380,6 +404,7 @@ void ScreenReaderTest::followsListenersComingAndGoing()
 {
     m_registry->listeners = orca43Listeners;
     ScreenReaderWatch watch(fastTiming);
+    watch.reading().need();
     QTRY_COMPARE(m_registry->calls, 1);
 
     m_registry->listeners = orca48Listeners;
@@ -398,6 +423,7 @@ void ScreenReaderTest::triesAFailedConnectionAgain()
     const QString socket = dir.filePath(u"bus"_s);
     qputenv("AT_SPI_BUS_ADDRESS", "unix:path=" + socket.toLocal8Bit());
     ScreenReaderWatch watch(fastTiming);
+    watch.reading().need();
     QTest::qWait(300);
 
     PrivateBus lateBus;
