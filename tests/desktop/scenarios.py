@@ -20,6 +20,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktop  # noqa: E402
 import inputmethod  # noqa: E402
 import keylayouts  # noqa: E402
+import openboxstart  # noqa: E402
 import screenreader  # noqa: E402
 import wayland  # noqa: E402
 from keyboard import Keyboard  # noqa: E402
@@ -576,11 +577,13 @@ SCENARIOS = {
     "keyboard": (keylayouts.scenario_keyboard, tuple(keylayouts.LAYOUTS)),
     "input-method": inputmethod.scenario_input_method,
     "gnome-wayland": wayland.scenario_gnome_wayland,
+    "openbox-start": openboxstart.scenario_openbox_start,
 }
 
 # The desktop each scenario runs on, when it is not the X one.
 DESKTOPS = {
     "gnome-wayland": wayland.WaylandDesktop,
+    "openbox-start": openboxstart.SlowOpenboxDesktop,
 }
 
 
