@@ -127,6 +127,7 @@ class Desktop:
         self.programs = []
         self._reaper = None
         self._xvfb = None
+        self.openbox_config = "/etc/xdg/openbox/rc.xml"
 
     # --- processes -----------------------------------------------------------------------
 
@@ -281,7 +282,7 @@ class Desktop:
                       f"log:\n{self.log_tail('xvfb.log')}")
 
     def _start_window_manager(self):
-        self.spawn(["openbox", "--sm-disable", "--config-file", "/etc/xdg/openbox/rc.xml"])
+        self.spawn(["openbox", "--sm-disable", "--config-file", self.openbox_config])
 
         def running():
             if self._xvfb.poll() is not None:
@@ -294,6 +295,42 @@ class Desktop:
         wait_for(running, lambda: f"openbox to manage {self.display}; its log:\n"
                                   f"{self.log_tail('openbox.log')}\nthe X server's log:\n"
                                   f"{self.log_tail('xvfb.log')}")
+        self._wait_window_managed()
+
+    def _wait_window_managed(self):
+        """Waits until openbox puts a window of this harness's own in a frame.
+
+        openbox sets its check window as soon as it owns the screen, before it reads its
+        configuration and loads its theme's fonts, and it never manages a window whose map
+        request came in that time: the window stays unmapped, unpainted and without the focus.
+        That start takes a second on a loaded machine whose font caches are stale, as in a
+        freshly made root. A map request that comes too early is forgotten, so it is made again
+        every half second until openbox has framed the window."""
+        from Xlib import X, Xatom, Xutil, display
+        connection = display.Display(self.display)
+        try:
+            root = connection.screen().root
+            window = root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+            window.set_wm_name("trimvel desktop check")
+            # Managed without the focus: it takes no input and was mapped by no user action.
+            window.set_wm_hints(flags=Xutil.InputHint, input=0)
+            window.change_property(connection.intern_atom("_NET_WM_USER_TIME"), Xatom.CARDINAL,
+                                   32, [0])
+            asked = []
+
+            def framed():
+                if not asked or time.monotonic() - asked[-1] > 0.5:
+                    window.map()
+                    connection.sync()
+                    asked.append(time.monotonic())
+                return window.query_tree().parent.id != root.id
+
+            wait_for(framed, lambda: f"openbox to frame a window mapped {len(asked)} times; "
+                                     f"its log:\n{self.log_tail('openbox.log')}")
+            window.destroy()
+            connection.sync()
+        finally:
+            connection.close()
 
     def _start_accessibility_bus(self):
         self.spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])

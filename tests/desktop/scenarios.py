@@ -16,6 +16,7 @@ import basics  # noqa: E402
 import desktop  # noqa: E402
 import inputmethod  # noqa: E402
 import keylayouts  # noqa: E402
+import openboxstart  # noqa: E402
 import screenreader  # noqa: E402
 import wayland  # noqa: E402
 import windowmanager  # noqa: E402
@@ -45,11 +46,13 @@ SCENARIOS = {
     "keyboard": (keylayouts.scenario_keyboard, tuple(keylayouts.LAYOUTS)),
     "input-method": inputmethod.scenario_input_method,
     "gnome-wayland": wayland.scenario_gnome_wayland,
+    "openbox-start": openboxstart.scenario_openbox_start,
 }
 
 # The desktop each scenario runs on, when it is not the X one.
 DESKTOPS = {
     "gnome-wayland": wayland.WaylandDesktop,
+    "openbox-start": openboxstart.SlowOpenboxDesktop,
 }
 
 
