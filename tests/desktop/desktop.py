@@ -40,6 +40,8 @@ WARNING_OK = "ОК"
 
 # Generous for a loaded CI machine, short enough that a stuck step fails the test quickly.
 STEP_TIMEOUT = 15.0
+# The configuration openbox runs with: Debian's own, as a user's desktop has it.
+OPENBOX_CONFIG = "/etc/xdg/openbox/rc.xml"
 POLL_INTERVAL = 0.05
 
 
@@ -127,7 +129,7 @@ class Desktop:
         self.programs = []
         self._reaper = None
         self._xvfb = None
-        self.openbox_config = "/etc/xdg/openbox/rc.xml"
+        self.openbox_config = OPENBOX_CONFIG
 
     # --- processes -----------------------------------------------------------------------
 

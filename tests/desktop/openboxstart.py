@@ -42,7 +42,7 @@ class SlowOpenboxDesktop(desktop.Desktop):
         while time.monotonic() < deadline and not self._main_window_exists():
             time.sleep(desktop.POLL_INTERVAL)
         time.sleep(_HOLD_AFTER_WINDOW)
-        with open("/etc/xdg/openbox/rc.xml", "rb") as config:
+        with open(desktop.OPENBOX_CONFIG, "rb") as config:
             settings = config.read()
         # Opening blocks until openbox opens its end.
         with open(self.openbox_config, "wb") as fifo:
