@@ -2,7 +2,13 @@
 
 #include "core/numbertext.h"
 
+#include <cfloat>
 #include <cmath>
+
+// Each step below rounds once, to double, as on every architecture the program is tested on. A
+// target that keeps doubles in wider registers (i386's x87 unit) would show other last digits.
+static_assert(FLT_EVAL_METHOD == 0 || FLT_EVAL_METHOD == 1,
+              "the calculation needs double arithmetic without excess precision (on i386: SSE2)");
 
 namespace trimvel {
 

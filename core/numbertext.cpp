@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <system_error>
+
+// The exact reading below rounds its one step to double, as every architecture's SSE or FPU does.
+static_assert(FLT_EVAL_METHOD == 0 || FLT_EVAL_METHOD == 1,
+              "reading numbers needs double arithmetic without excess precision (on i386: SSE2)");
 
 namespace trimvel {
 
@@ -45,6 +50,53 @@ std::int64_t orderOfMagnitude(std::string_view mantissa, std::int64_t exponent)
         --position;
     }
     return std::numeric_limits<std::int64_t>::min() / 2;
+}
+
+// Digits that a double holds exactly, times or over a power of ten that it holds exactly, are one
+// multiplication or division from the nearest double, rounded once. Worked out here, in the core's
+// own arithmetic: the C++ library takes the same step itself, and on i386 it is compiled for the
+// x87 unit, which rounds that step twice and misses the nearest double now and then. False when
+// the number needs more than that step; the library's other ways are integer arithmetic.
+bool readExactly(std::string_view mantissa, std::int64_t exponent, double &value)
+{
+    static constexpr std::array<double, 23> powersOfTen = {
+        1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr std::int64_t largestPower = powersOfTen.size() - 1;
+    constexpr std::uint64_t exactDigits = std::uint64_t{1} << 53;
+    constexpr int mostDigits = 19; // always within 64 bits
+
+    std::uint64_t digits = 0;
+    int count = 0;
+    std::int64_t scale = exponent;
+    bool afterPoint = false;
+    for (const char c : mantissa) {
+        if (c == '.') {
+            afterPoint = true;
+            continue;
+        }
+        if (afterPoint)
+            --scale;
+        if (count == 0 && c == '0')
+            continue;
+        if (++count > mostDigits)
+            return false;
+        digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    if (digits == 0) {
+        value = 0.0;
+        return true;
+    }
+    // Few digits and a power beyond 10^22: the surplus powers join the digits while they stay
+    // exact.
+    for (; scale > largestPower && digits <= exactDigits / 10; --scale)
+        digits *= 10;
+    if (digits > exactDigits || scale > largestPower || scale < -largestPower)
+        return false;
+    const auto exactValue = static_cast<double>(digits);
+    value = scale >= 0 ? exactValue * powersOfTen[static_cast<std::size_t>(scale)]
+                       : exactValue / powersOfTen[static_cast<std::size_t>(-scale)];
+    return true;
 }
 
 } // namespace
@@ -100,6 +152,8 @@ double ParseLeadingNumber(std::string_view text)
 
     const std::string_view number = text.substr(mantissaStart, i - mantissaStart);
     double value = 0.0;
+    if (readExactly(mantissa, exponent, value))
+        return negative ? -value : value;
     const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value,
                                               std::chars_format::general);
     if (error == std::errc::result_out_of_range) {

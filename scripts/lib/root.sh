@@ -105,6 +105,64 @@ lock_root() {
     fi
 }
 
+# ---- Roots kept between runs ----
+
+_root_lib="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+# Written into a root when it is complete, and at each upgrade.
+root_stamp=/var/lib/trimvel-root-upgraded
+
+# make_root DIR SUITE PACKAGES [MMDEBSTRAP_OPTION...]: makes a root of the Debian SUITE in DIR
+# with mmdebstrap, from the archives apt already uses for this machine, with PACKAGES (comma-
+# separated) in it, unless DIR holds one already. Made aside and moved in place once complete;
+# an unfinished one goes, and nothing else. As root, under lock_root DIR.
+make_root() {
+    local dir="$1" suite="$2" packages="$3" mirrors
+    shift 3
+    if [[ -e "$dir$root_stamp" ]]; then
+        return 0
+    fi
+    if [[ -e "$dir" ]]; then
+        echo "error: $dir is no root that this project finished (it has no $root_stamp);" \
+             "move it away, or keep the roots elsewhere (TRIMVEL_RELEASE_ROOTS)" >&2
+        return 1
+    fi
+    mapfile -t mirrors < <("$_root_lib/../debian-mirrors" "$suite")
+    [[ ${#mirrors[@]} -gt 0 ]] || return 1
+    echo "== making a root of $suite in $dir ($*) from: ${mirrors[*]}"
+    (
+        new="$(mktemp -d "$dir.new.XXXXXX")"
+        trap 'rm -rf --one-file-system "$new"' EXIT
+        chmod 755 "$new"
+        without_inherited_fds mmdebstrap --variant=apt --include="$packages" "$@" \
+            "$suite" "$new" "${mirrors[@]}"
+        touch -d @0 "$new$root_stamp"
+        mv "$new" "$dir"
+        trap - EXIT
+    )
+    # An installed system has a machine id (libdbus, which Qt's input method module uses, aborts
+    # the program without one); mmdebstrap leaves it empty, as for an image that gets one at
+    # first boot.
+    if [[ ! -s "$dir/etc/machine-id" ]]; then
+        tr -d - < /proc/sys/kernel/random/uuid > "$dir/etc/machine-id"
+    fi
+}
+
+# refresh_root DIR: brings a root that make_root made up to date: its package lists always, its
+# packages when the lists are newer than its last upgrade. As root, under lock_root DIR.
+refresh_root() {
+    local dir="$1"
+    cp -L /etc/resolv.conf "$dir/etc/resolv.conf" 2>/dev/null || true
+    root_enter --own-tmp "$dir" bash -c '
+        set -e
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get update -qq
+        if [[ -n "$(find /var/lib/apt/lists -maxdepth 1 -type f -newer "$1")" ]]; then
+            echo "its package lists are newer than its last upgrade: upgrading"
+            apt-get -y -qq -o Dpkg::Options::=--force-confold dist-upgrade
+            touch "$1"
+        fi' upgrade "$root_stamp"
+}
+
 # ---- Entering a root ----
 
 # Inside the namespaces: the mounts, then CMD. Its arguments: ROOT, OWN_TMP, SELF_BIND, then

@@ -58,6 +58,11 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"three_hundred_zeros_then_one", "0." + std::string(399, '0') + "1", 0.0},
         ParseCase{"tiny_reads_as_subnormal", "0." + std::string(320, '0') + "5", 5e-321},
         ParseCase{"largest_double", "1" + std::string(308, '0'), 1e308},
+        // Sixteen digits times 10^17: one rounding gives ...fb, the x87 unit's two give ...fa.
+        ParseCase{"digits_times_power_rounded_once", "-4.085193210393436e32",
+                  -0x1.4243d1e3791fbp+108},
+        ParseCase{"few_digits_past_ten_to_22", "3e30", 3e30},
+        ParseCase{"one_past_exact_digits_ties_to_even", "9007199254740993", 9007199254740992.0},
         ParseCase{"beyond_double_is_infinite", "1" + std::string(309, '0'),
                   std::numeric_limits<double>::infinity()},
         ParseCase{"beyond_double_negative", "-" + std::string(400, '9'),
