@@ -1,11 +1,4 @@
-# Debian's s390x (big-endian) with Debian's cross compiler; the tests run under qemu-user.
-set(CMAKE_SYSTEM_NAME Linux)
-set(CMAKE_SYSTEM_PROCESSOR s390x)
-set(CMAKE_CXX_COMPILER s390x-linux-gnu-g++)
-set(CMAKE_FIND_ROOT_PATH /usr/s390x-linux-gnu)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-# qemu-user runs the tests with the architecture's C library from the cross compiler's own.
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-s390x-static -L ${CMAKE_FIND_ROOT_PATH})
+# Debian's s390x: IBM Z, big-endian.
+set(trimvel_cross_triplet s390x-linux-gnu)
+set(trimvel_cross_processor s390x)
+include(${CMAKE_CURRENT_LIST_DIR}/debian.cmake)

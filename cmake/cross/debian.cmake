@@ -1,0 +1,13 @@
+# A Debian architecture through Debian's cross compiler for it (g++-<triplet>), its libraries from
+# the compiler's own folder (/usr/<triplet>); the tests run under qemu-user. The file of each
+# architecture beside this one names its triplet and processor, then includes this one.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR ${trimvel_cross_processor})
+set(CMAKE_CXX_COMPILER ${trimvel_cross_triplet}-g++)
+set(CMAKE_FIND_ROOT_PATH /usr/${trimvel_cross_triplet})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# qemu-user runs the tests with the architecture's C library from the cross compiler's own.
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-${trimvel_cross_processor}-static -L ${CMAKE_FIND_ROOT_PATH})
