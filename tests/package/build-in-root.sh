@@ -10,7 +10,9 @@
 # Usage: build-in-root.sh SOURCE_DIR OUT_DIR
 #   OUT_DIR then holds the source package, the binary packages, both .changes, the build log
 #   (build.log), the compile commands of the build (compile_commands.json), the program's
-#   package unpacked (unpacked/), and the packages and log of the build without tests (nocheck/).
+#   package unpacked (unpacked/), the files its control was made from (built/: debian/control,
+#   debian/changelog, the substitution variables), and the packages and log of the build without
+#   tests (nocheck/).
 set -euo pipefail
 src="$1"
 out="$2"
@@ -129,6 +131,8 @@ done
 
 cp "${roots[0]}"/build/*.deb "${roots[0]}"/build/*.buildinfo "${roots[0]}"/build/*.changes "$out/"
 cp "${roots[0]}"/build/src/obj-*/compile_commands.json "$out/"
+mkdir "$out/built"
+cp "${roots[0]}"/build/src/debian/{control,changelog,trimvel.substvars} "$out/built/"
 dpkg-deb --extract "$out"/trimvel_*.deb "$out/unpacked"
 cd "$out"
 sha256sum -- *.deb
