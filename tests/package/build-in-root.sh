@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # Builds the source package of the tracked files as they stand (scripts/build-deb --source),
-# then builds the binary package from it in a fresh build root of this Debian release that
+# then builds the binary packages from it in a fresh build root of this Debian release that
 # holds only build-essential and what debian/control's Build-Depends name, as an unprivileged
-# user: a build dependency that debian/control leaves out fails the build here.
+# user: a build dependency that debian/control leaves out fails the build here. The build runs
+# the core's tests on this machine's architecture, as a build daemon does, and its log must show
+# them passed. Beside it, in a second fresh root, the same build without tests (the nocheck
+# build profile and option, as a build daemon asked for it sets both): that root gets no
+# GoogleTest, the build runs no test, and it must make the very same packages.
 # Usage: build-in-root.sh SOURCE_DIR OUT_DIR
 #   OUT_DIR then holds the source package, the binary packages, both .changes, the build log
-#   (build.log), the compile commands of the build (compile_commands.json) and the program's
-#   package unpacked (unpacked/).
+#   (build.log), the compile commands of the build (compile_commands.json), the program's
+#   package unpacked (unpacked/), the files its control was made from (built/: debian/control,
+#   debian/changelog, the substitution variables), and the packages and log of the build without
+#   tests (nocheck/).
 set -euo pipefail
 src="$1"
 out="$2"
@@ -17,34 +23,117 @@ rm -rf --one-file-system "$out"
 "$src/scripts/build-deb" --source --out "$out"
 dsc="$(one_built "$out" '*.dsc')"
 ensure_base
-
-root="$out/root"
-trap 'rm -rf --one-file-system "$root"' EXIT
-new_root "$root"
-mkdir "$root/build"
-cp "$dsc" "$out"/*.tar.* "$root/build/"
-chown -R nobody:nogroup "$root/build"
 name="$(basename "$dsc")"
 jobs="${TRIMVEL_PACKAGE_JOBS:-4}"
-echo "building $name in a fresh $codename build root ($jobs jobs); log: $out/build.log"
-if ! in_root "$root" sh -euc '
+
+roots=("$out/root" "$out/root-nocheck")
+trap 'rm -rf --one-file-system "${roots[@]}"' EXIT
+
+# build ROOT LOG [PROFILE]: builds the binary packages in a fresh root in ROOT, with the build
+# profile PROFILE (also set as a build option) when given, the log in LOG. The two builds run
+# side by side; each installs its build dependencies while it holds the apt archive cache that
+# they share.
+build() {
+    local root="$1" log="$2" profile="${3:-}"
+    new_root "$root"
+    mkdir "$root/build"
+    cp "$dsc" "$out"/*.tar.* "$root/build/"
+    chown -R nobody:nogroup "$root/build"
+    in_root "$root" sh -euc '
         apt-get update -qq
-        apt-get build-dep -y -qq --no-install-recommends "/build/$1"
+        flock /var/cache/apt/archives apt-get build-dep -y -qq --no-install-recommends \
+            ${3:+--build-profiles="$3"} "/build/$1"
+        echo "libgtest-dev: $(dpkg-query -W -f="\${db:Status-Status}" libgtest-dev 2>/dev/null \
+            || echo not-installed)"
         cd /build
         setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME=/build \
-            DEB_BUILD_OPTIONS="parallel=$2" sh -euc "
+            DEB_BUILD_OPTIONS="parallel=$2${3:+ $3}" sh -euc "
             dpkg-source -x \"$1\" src
             cd src
-            dpkg-buildpackage -us -uc -b"
-    ' sh "$name" "$jobs" >"$out/build.log" 2>&1; then
-    echo "the build in the clean root failed; its errors, then the end of $out/build.log:"
-    grep -E -A8 '^CMake Error|error:|^E: ' "$out/build.log" | head -n 40 || true
+            dpkg-buildpackage -us -uc -b ${3:+-P$3}"
+    ' sh "$name" "$jobs" "$profile" >"$log" 2>&1
+}
+
+# failed WHAT LOG: what went wrong in LOG, for a build that failed.
+failed() {
+    echo "$1 failed; its errors, then the end of $2:"
+    grep -E -A8 '^CMake Error|error:|^E: |tests failed out of|\*\*\*Failed|  Failed  ' "$2" \
+        | head -n 40 || true
     echo ...
-    tail -n 8 "$out/build.log"
+    tail -n 8 "$2"
     exit 1
+}
+
+mkdir "$out/nocheck"
+echo "building $name in two fresh $codename build roots ($jobs jobs each), with the core's" \
+     "tests and without; logs: $out/build.log, $out/nocheck/build.log"
+start=$SECONDS
+build "${roots[1]}" "$out/nocheck/build.log" nocheck &
+nocheck_build=$!
+with_tests=0
+build "${roots[0]}" "$out/build.log" || with_tests=$?
+echo "the build with the core's tests took $((SECONDS - start)) s"
+without_tests=0
+wait "$nocheck_build" || without_tests=$?
+echo "both builds took $((SECONDS - start)) s"
+[[ $with_tests -eq 0 ]] || failed "the build in the clean root" "$out/build.log"
+[[ $without_tests -eq 0 ]] || failed "the build without tests (nocheck)" "$out/nocheck/build.log"
+
+fail=0
+# The tests ran on this machine's architecture, under dh_auto_test, and passed: CTest's summary
+# names how many, and none may have failed.
+log="$out/build.log"
+host="$(sed -n 's/^dpkg-buildpackage: info: host architecture //p' "$log")"
+summary="$(sed -n '/^ *dh_auto_test/,$p' "$log" \
+           | grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+$' || true)"
+echo "host architecture: ${host:-none named}; the core's tests: ${summary:-no summary}"
+if [[ "$host" != "$arch" ]]; then
+    echo "the build was for ${host:-no named architecture}, not this machine's $arch"
+    fail=1
 fi
-cp "$root"/build/*.deb "$root"/build/*.buildinfo "$root"/build/*.changes "$out/"
-cp "$root"/build/src/obj-*/compile_commands.json "$out/"
+if ! [[ "$summary" =~ ^100%\ tests\ passed,\ 0\ tests\ failed\ out\ of\ [1-9][0-9]*$ ]]; then
+    echo "dh_auto_test shows no core test passed in $log"
+    fail=1
+fi
+grep -E '^core +=' "$log" || true
+
+# The build without tests: no GoogleTest in its root, no test run, and the same packages.
+log="$out/nocheck/build.log"
+grep -E '^libgtest-dev: ' "$log"
+if ! grep -qx 'libgtest-dev: not-installed' "$log"; then
+    echo "the root of the build without tests has libgtest-dev"
+    fail=1
+fi
+if grep -E '^ *(Start +[0-9]+:|[0-9]+/[0-9]+ Test +#)|tests passed|tests failed' "$log"; then
+    echo "the build without tests ran tests"
+    fail=1
+fi
+cp "${roots[1]}"/build/*.deb "$out/nocheck/"
+mapfile -t made < <(cd "${roots[0]}/build" && ls -- *.deb)
+mapfile -t made_nocheck < <(cd "$out/nocheck" && ls -- *.deb)
+if [[ "${made[*]}" != "${made_nocheck[*]}" ]]; then
+    echo "the builds made other packages: ${made[*]} with the tests, ${made_nocheck[*]} without"
+    fail=1
+fi
+for deb in "${made[@]}"; do
+    with="${roots[0]}/build/$deb" without="$out/nocheck/$deb"
+    if [[ ! -f "$without" ]]; then
+        continue
+    elif cmp -s "$with" "$without"; then
+        echo "$deb: the same bytes with and without the tests"
+    else
+        echo "$deb differs between the builds with and without the tests:"
+        diff <(dpkg-deb --info "$with"; dpkg-deb --contents "$with") \
+             <(dpkg-deb --info "$without"; dpkg-deb --contents "$without") || true
+        fail=1
+    fi
+done
+
+cp "${roots[0]}"/build/*.deb "${roots[0]}"/build/*.buildinfo "${roots[0]}"/build/*.changes "$out/"
+cp "${roots[0]}"/build/src/obj-*/compile_commands.json "$out/"
+mkdir "$out/built"
+cp "${roots[0]}"/build/src/debian/{control,changelog,trimvel.substvars} "$out/built/"
 dpkg-deb --extract "$out"/trimvel_*.deb "$out/unpacked"
 cd "$out"
 sha256sum -- *.deb
+exit "$fail"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the packages that build-in-root.sh built: the program's dependencies (from the
-# library scan plus the run-time data packages), and not one lintian tag, down to the pedantic
-# ones, on the binary package, the source package (.dsc) and both uploads (.changes).
+# library scan plus the run-time data packages, and SSE2 asked for on i386 alone), and not one
+# lintian tag, down to the pedantic ones, on the binary package, the source package (.dsc) and
+# both uploads (.changes).
 # Usage: check-deb.sh depends|lintian OUT_DIR
 set -euo pipefail
 what="$1"
@@ -25,6 +26,27 @@ depends)
             echo "Depends lacks $pkg"
             fail=1
         fi
+    done
+    # i386 runs the program only with SSE2, for which the core is compiled there: its package
+    # pre-depends on sse2-support, which refuses a processor without it before the program is
+    # unpacked. The control for i386 is made here from the build's own control, changelog and
+    # substitution variables, as dpkg-gencontrol makes it on an i386 build daemon.
+    # wants PRE_DEPENDS WHAT ARCH: whether WHAT, a control for ARCH, pre-depends as it should.
+    wants() {
+        local want=""
+        [[ $3 != i386 ]] || want=sse2-support
+        echo "$2: Pre-Depends: ${1:-(none)}"
+        if [[ "$1" != "$want" ]]; then
+            echo "$2 should pre-depend on ${want:-nothing}"
+            fail=1
+        fi
+    }
+    own="$(dpkg-deb --field "$deb" Architecture)"
+    wants "$(dpkg-deb --field "$deb" Pre-Depends)" "the $own package" "$own"
+    for host in i386 amd64 arm64; do
+        wants "$(cd "$out/built" && DEB_HOST_ARCH="$host" dpkg-gencontrol -ptrimvel -O \
+                 -ccontrol -lchangelog -Ttrimvel.substvars -Pnone | sed -n 's/^Pre-Depends: //p')" \
+              "the control made for $host" "$host"
     done
     ;;
 lintian)

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the packages twice with scripts/build-deb (dpkg-buildpackage), from two clones of the
 # last commit that differ in their folder, umask, locale, time zone and number of jobs (and in
-# the time they are built at), and compares each binary package, the program's and its
-# debugging symbols', byte for byte. When two differ, it names the archive members, and the
-# files inside them, that do.
+# the time they are built at), the first running the core's tests and the second without them
+# (nocheck), and compares each binary package, the program's and its debugging symbols', byte
+# for byte. When two differ, it names the archive members, and the files inside them, that do.
 # Usage: reproducible.sh SOURCE_DIR WORK_DIR
 set -euo pipefail
 src="$1"
@@ -20,17 +20,18 @@ if ! locale -a | grep -qix 'ru_RU\.utf-\?8'; then
     exit 1
 fi
 
-# build FOLDER UMASK LOCALE TZ JOBS: clones the commit into WORK_DIR/FOLDER and builds it there.
+# build FOLDER UMASK LOCALE TZ JOBS [OPTION]: clones the commit into WORK_DIR/FOLDER and builds it
+# there, with the build option OPTION too when given.
 build() {
     local dir="$work/$1" log="$work/$(basename "$1").log"
-    echo "$1: umask $2, LC_ALL=$3, TZ=$4, $5 jobs"
+    echo "$1: umask $2, LC_ALL=$3, TZ=$4, $5 jobs${6:+, $6}"
     if ! (
         umask "$2"
         # The clone borrows the source's objects rather than copying them.
         "${git[@]}" clone --quiet --shared --no-checkout "$src" "$dir"
         git -C "$dir" checkout --quiet --detach "$commit"
         cd "$dir"
-        LC_ALL="$3" LANG="$3" TZ="$4" DEB_BUILD_OPTIONS="parallel=$5" scripts/build-deb
+        LC_ALL="$3" LANG="$3" TZ="$4" DEB_BUILD_OPTIONS="parallel=$5${6:+ $6}" scripts/build-deb
     ) >"$log" 2>&1; then
         echo "the build in $dir failed; the end of $log:"
         tail -n 30 "$log"
@@ -38,7 +39,9 @@ build() {
     fi
 }
 build first 022 C.UTF-8 UTC 2
-build another/clone/deeper/down 077 ru_RU.UTF-8 MSK-3 1
+# The second, on one job, leaves out the tests: they add nothing to the packages, which the
+# comparison shows too.
+build another/clone/deeper/down 077 ru_RU.UTF-8 MSK-3 1 nocheck
 
 differ=()
 for name in trimvel trimvel-dbgsym; do
