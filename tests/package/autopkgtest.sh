@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
+# SPDX-License-Identifier: MIT
+
 # Runs the package's own tests (debian/tests) with autopkgtest on the packages that
 # build-in-root.sh built, in a fresh build root of this release as the test bed (autopkgtest's
 # chroot server): autopkgtest installs the package and what the tests depend on there, then

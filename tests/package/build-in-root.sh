@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
+# SPDX-License-Identifier: MIT
+
 # Builds the source package of the tracked files as they stand (scripts/build-deb --source),
 # then builds the binary packages from it in a fresh build root of this Debian release that
 # holds only build-essential and what debian/control's Build-Depends name, as an unprivileged

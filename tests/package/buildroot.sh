@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
+# SPDX-License-Identifier: MIT
+
 # Fresh build roots of the running Debian release, as Debian's build daemons use: made by
 # mmdebstrap --variant=buildd (the essential packages, apt and build-essential, nothing else)
 # from the Debian archives of the host's apt sources, kept as a tarball between runs and made again

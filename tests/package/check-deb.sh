@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
+# SPDX-License-Identifier: MIT
+
 # Checks the packages that build-in-root.sh built: the program's dependencies (from the
 # library scan plus the run-time data packages, and SSE2 asked for on i386 alone), and not one
 # lintian tag, down to the pedantic ones, on the binary package, the source package (.dsc) and

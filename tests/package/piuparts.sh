@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
+# SPDX-License-Identifier: MIT
+
 # piuparts on the package that build-in-root.sh built, in a fresh build root of this release:
 # installs it, purges it and checks that the system is as before; and when an earlier run left
 # its package, installs that one through apt first and upgrades it to this build. This run's

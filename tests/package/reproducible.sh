@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
+# SPDX-License-Identifier: MIT
+
 # Builds the packages twice with scripts/build-deb (dpkg-buildpackage), from two clones of the
 # last commit that differ in their folder, umask, locale, time zone and number of jobs (and in
 # the time they are built at), the first running the core's tests and the second without them
