@@ -22,14 +22,29 @@ fail=0
 case "$what" in
 depends)
     depends=$(dpkg-deb --field "$deb" Depends)
+    recommends=$(dpkg-deb --field "$deb" Recommends)
     echo "Depends: $depends"
-    # libc6 and libqt6widgets6 can only come from dpkg-shlibdeps; the other two are stated.
-    for pkg in libc6 libqt6widgets6 fonts-liberation2 qt6-translations-l10n; do
-        if ! grep -Eq "(^|, )$pkg( |,|$)" <<<"$depends"; then
+    echo "Recommends: $recommends"
+    # libc6 and libqt6widgets6 can only come from dpkg-shlibdeps; the font is stated, as the
+    # real font package of either release.
+    # has ITEM: whether one of the dependencies is ITEM, or the package ITEM of some version.
+    has() {
+        local item
+        while read -r item; do
+            [[ "$item" == "$1" || "$item" == "$1 ("* ]] && return 0
+        done < <(sed 's/, */\n/g' <<<"$depends")
+        return 1
+    }
+    for pkg in libc6 libqt6widgets6 'fonts-liberation (>= 1:2.1) | fonts-liberation2'; do
+        if ! has "$pkg"; then
             echo "Depends lacks $pkg"
             fail=1
         fi
     done
+    if [[ "$recommends" != qt6-translations-l10n ]]; then
+        echo "the package should recommend qt6-translations-l10n alone"
+        fail=1
+    fi
     # i386 runs the program only with SSE2, for which the core is compiled there: its package
     # pre-depends on sse2-support, which refuses a processor without it before the program is
     # unpacked. The control for i386 is made here from the build's own control, changelog and
