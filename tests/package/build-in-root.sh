@@ -49,8 +49,14 @@ build() {
         echo "libgtest-dev: $(dpkg-query -W -f="\${db:Status-Status}" libgtest-dev 2>/dev/null \
             || echo not-installed)"
         cd /build
-        setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME=/build \
-            DEB_BUILD_OPTIONS="parallel=$2${3:+ $3}" sh -euc "
+        # As sbuild builds: without a network (a namespace of its own, with only its loopback,
+        # down) and with a HOME that does not exist. sbuild itself cannot run here: its
+        # unshare mode needs user namespaces, which a chroot refuses (as in the run on the
+        # other release).
+        unshare --net setpriv --reuid=nobody --regid=nogroup --clear-groups \
+            env HOME=/sbuild-nonexistent DEB_BUILD_OPTIONS="parallel=$2${3:+ $3}" sh -euc "
+            echo network interfaces: \$(tail -n +3 /proc/net/dev | cut -d: -f1)
+            test -e \"\$HOME\" || echo HOME \$HOME does not exist
             dpkg-source -x \"$1\" src
             cd src
             dpkg-buildpackage -us -uc -b ${3:+-P$3}"
@@ -83,6 +89,15 @@ echo "both builds took $((SECONDS - start)) s"
 [[ $without_tests -eq 0 ]] || failed "the build without tests (nocheck)" "$out/nocheck/build.log"
 
 fail=0
+# Both built as sbuild builds: no network but the loopback, and no HOME.
+for log in "$out/build.log" "$out/nocheck/build.log"; do
+    grep -E '^(network interfaces|HOME)' "$log" || true
+    if ! grep -qx 'network interfaces: lo' "$log" ||
+            ! grep -qx 'HOME /sbuild-nonexistent does not exist' "$log"; then
+        echo "$log: not built without a network and a HOME"
+        fail=1
+    fi
+done
 # The tests ran on this machine's architecture, under dh_auto_test, and passed: CTest's summary
 # names how many, and none may have failed.
 log="$out/build.log"

@@ -2,9 +2,11 @@
 # SPDX-License-Identifier: MIT
 
 # Fresh build roots of the running Debian release, as Debian's build daemons use: made by
-# mmdebstrap --variant=buildd (the essential packages, apt and build-essential, nothing else)
-# from the Debian archives of the host's apt sources, kept as a tarball between runs and made again
-# when the host's package lists are newer than it. Downloaded packages stay in an apt archive
+# mmdebstrap --variant=buildd (the essential and required packages, apt and build-essential,
+# nothing else) from the Debian archives of the host's apt sources, kept as a tarball between
+# runs and made again when the host's package lists are newer than it; and beside them the
+# minimal roots that the installed package is tested in (--variant=minbase, no build-essential),
+# as piuparts and Debian's CI test it. Downloaded packages stay in an apt archive
 # cache beside it, so that a run downloads each package once. Sourced by the package tests.
 # Needs root: the roots are entered with chroot, as a build daemon does.
 # shellcheck shell=bash
@@ -15,7 +17,14 @@ source "$here/../../scripts/lib/root.sh"
 cache="${TRIMVEL_PACKAGE_CACHE:-/var/cache/trimvel}"
 codename="${os_codename:?this machine names no Debian release in /etc/os-release}"
 arch="$(dpkg --print-architecture)"
-base="$cache/buildd/$codename-$arch.tar"
+# base_of VARIANT: the tarball of that mmdebstrap variant's root.
+base_of() {
+    if [[ "$1" == buildd ]]; then
+        echo "$cache/buildd/$codename-$arch.tar"
+    else
+        echo "$cache/buildd/$codename-$arch-$1.tar"
+    fi
+}
 archives="$cache/apt-archives/$codename-$arch"
 
 # The test's script again as root; sudo asks nothing here, inside a test's timeout (scripts/test
@@ -28,10 +37,14 @@ newest_lists() {
     "$here/../../scripts/debian-mirrors" --lists | xargs -r ls -t 2>/dev/null | head -n 1
 }
 
-# Makes the base tarball when it is missing or older than the host's package lists.
+# ensure_base [VARIANT]: makes the base tarball of VARIANT (buildd when not given) when it is
+# missing or older than the host's package lists.
 ensure_base() {
+    local variant="${1:-buildd}"
+    local base
+    base="$(base_of "$variant")"
     mkdir -p "$cache/buildd" "$archives"
-    exec 9>"$cache/buildd/$codename-$arch.lock"
+    exec 9>"${base%.tar}.lock"
     flock 9
     local lists
     lists="$(newest_lists)"
@@ -44,10 +57,10 @@ ensure_base() {
     mapfile -t sources < <("$here/../../scripts/debian-mirrors")
     [[ ${#sources[@]} -gt 0 ]] || exit 1
     echo "build root: making $base from: ${sources[*]}"
-    local log="$cache/buildd/$codename-$arch.log" attempt
+    local log="${base%.tar}.log" attempt
     # A download cut off by the network fails mmdebstrap as a whole; one more try then.
     for attempt in 1 2; do
-        if without_inherited_fds mmdebstrap --variant=buildd --mode=root --format=tar \
+        if without_inherited_fds mmdebstrap --variant="$variant" --mode=root --format=tar \
                 --skip=cleanup/apt/lists --skip=essential/unlink \
                 --setup-hook='mkdir -p "$1"/var/cache/apt/archives' \
                 --setup-hook="sync-in $archives /var/cache/apt/archives/" \
@@ -63,13 +76,14 @@ ensure_base() {
     flock -u 9
 }
 
-# new_root DIR: a fresh build root in DIR, for this run alone: it takes the lock beside DIR for
-# as long as the calling shell lives, then removes what an earlier run left in DIR.
+# new_root DIR [VARIANT]: a fresh root of VARIANT (buildd when not given) in DIR, for this run
+# alone: it takes the lock beside DIR for as long as the calling shell lives, then removes what
+# an earlier run left in DIR.
 new_root() {
     lock_root "$1"
     rm -rf --one-file-system "$1"
     mkdir "$1"
-    tar -C "$1" -xf "$base"
+    tar -C "$1" -xf "$(base_of "${2:-buildd}")"
     cp -L /etc/resolv.conf "$1/etc/resolv.conf"
 }
 

@@ -2,7 +2,8 @@
 # SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
 # SPDX-License-Identifier: MIT
 
-# piuparts on the package that build-in-root.sh built, in a fresh build root of this release:
+# piuparts on the package that build-in-root.sh built, in a fresh minimal root of this release
+# (as piuparts makes its own: no build-essential, which would hide a missing dependency):
 # installs it, purges it and checks that the system is as before; and when an earlier run left
 # its package, installs that one through apt first and upgrades it to this build. This run's
 # package then becomes the earlier build for the next run.
@@ -13,13 +14,13 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/buildroot.sh"
 deb="$(one_built "$out" 'trimvel_*.deb')"
 shopt -s nullglob
-ensure_base
+ensure_base minbase
 root="$out/piuparts-root"
 previous="$cache/previous/$codename-$arch"
 repo="$out/previous"
 rm -rf "$repo" "$out/piuparts.log"
 trap 'rm -rf --one-file-system "$root" "$repo"' EXIT
-new_root "$root"
+new_root "$root" minbase
 
 upgrade=()
 earlier=("$previous"/trimvel_*.deb)
