@@ -41,7 +41,7 @@ need "$english"
 need "$russian"
 need "$root/share/doc/trimvel/copyright"
 if [[ -n "$man_suffix" ]]; then
-    need "$root/share/doc/trimvel/changelog.gz"
+    need "$root/share/doc/trimvel/changelog.Debian.gz"
 fi
 
 if [[ -e "$desktop" ]]; then
