@@ -32,37 +32,6 @@ jobs="${TRIMVEL_PACKAGE_JOBS:-4}"
 roots=("$out/root" "$out/root-nocheck")
 trap 'rm -rf --one-file-system "${roots[@]}"' EXIT
 
-# build ROOT LOG [PROFILE]: builds the binary packages in a fresh root in ROOT, with the build
-# profile PROFILE (also set as a build option) when given, the log in LOG. The two builds run
-# side by side; each installs its build dependencies while it holds the apt archive cache that
-# they share.
-build() {
-    local root="$1" log="$2" profile="${3:-}"
-    new_root "$root"
-    mkdir "$root/build"
-    cp "$dsc" "$out"/*.tar.* "$root/build/"
-    chown -R nobody:nogroup "$root/build"
-    in_root "$root" sh -euc '
-        apt-get update -qq
-        flock /var/cache/apt/archives apt-get build-dep -y -qq --no-install-recommends \
-            ${3:+--build-profiles="$3"} "/build/$1"
-        echo "libgtest-dev: $(dpkg-query -W -f="\${db:Status-Status}" libgtest-dev 2>/dev/null \
-            || echo not-installed)"
-        cd /build
-        # As sbuild builds: without a network (a namespace of its own, with only its loopback,
-        # down) and with a HOME that does not exist. sbuild itself cannot run here: its
-        # unshare mode needs user namespaces, which a chroot refuses (as in the run on the
-        # other release).
-        unshare --net setpriv --reuid=nobody --regid=nogroup --clear-groups \
-            env HOME=/sbuild-nonexistent DEB_BUILD_OPTIONS="parallel=$2${3:+ $3}" sh -euc "
-            echo network interfaces: \$(tail -n +3 /proc/net/dev | cut -d: -f1)
-            test -e \"\$HOME\" || echo HOME \$HOME does not exist
-            dpkg-source -x \"$1\" src
-            cd src
-            dpkg-buildpackage -us -uc -b ${3:+-P$3}"
-    ' sh "$name" "$jobs" "$profile" >"$log" 2>&1
-}
-
 # failed WHAT LOG: what went wrong in LOG, for a build that failed.
 failed() {
     echo "$1 failed; its errors, then the end of $2:"
@@ -77,10 +46,10 @@ mkdir "$out/nocheck"
 echo "building $name in two fresh $codename build roots ($jobs jobs each), with the core's" \
      "tests and without; logs: $out/build.log, $out/nocheck/build.log"
 start=$SECONDS
-build "${roots[1]}" "$out/nocheck/build.log" nocheck &
+build_binaries "${roots[1]}" "$out/nocheck/build.log" "$dsc" "$jobs" nocheck &
 nocheck_build=$!
 with_tests=0
-build "${roots[0]}" "$out/build.log" || with_tests=$?
+build_binaries "${roots[0]}" "$out/build.log" "$dsc" "$jobs" || with_tests=$?
 echo "the build with the core's tests took $((SECONDS - start)) s"
 without_tests=0
 wait "$nocheck_build" || without_tests=$?

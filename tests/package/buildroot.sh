@@ -17,6 +17,14 @@ source "$here/../../scripts/lib/root.sh"
 cache="${TRIMVEL_PACKAGE_CACHE:-/var/cache/trimvel}"
 codename="${os_codename:?this machine names no Debian release in /etc/os-release}"
 arch="$(dpkg --print-architecture)"
+archives="$cache/apt-archives/$codename-$arch"
+
+# use_release CODENAME: the roots that follow are of that Debian release (from the same mirror)
+# instead of this machine's own.
+use_release() {
+    codename="$1"
+    archives="$cache/apt-archives/$codename-$arch"
+}
 # base_of VARIANT: the tarball of that mmdebstrap variant's root.
 base_of() {
     if [[ "$1" == buildd ]]; then
@@ -25,8 +33,6 @@ base_of() {
         echo "$cache/buildd/$codename-$arch-$1.tar"
     fi
 }
-archives="$cache/apt-archives/$codename-$arch"
-
 # The test's script again as root; sudo asks nothing here, inside a test's timeout (scripts/test
 # asks once at its start, and hands what the tests wrote back to its user).
 root_ready || exit 1
@@ -54,7 +60,7 @@ ensure_base() {
         return
     fi
     local sources=()
-    mapfile -t sources < <("$here/../../scripts/debian-mirrors")
+    mapfile -t sources < <("$here/../../scripts/debian-mirrors" "$codename")
     [[ ${#sources[@]} -gt 0 ]] || exit 1
     echo "build root: making $base from: ${sources[*]}"
     local log="${base%.tar}.log" attempt
@@ -110,4 +116,52 @@ one_built() {
         return 1
     fi
     echo "${found[0]}"
+}
+
+# build_binaries ROOT LOG DSC JOBS [PROFILE [SUITE]]: builds the binary packages of the source
+# package DSC (its files beside it) in a fresh build root in ROOT, with JOBS jobs and the build
+# profile PROFILE (also set as a build option) when given, the log in LOG. As sbuild builds:
+# as an unprivileged user, without a network (a namespace of its own, with only its loopback,
+# down) and with a HOME that does not exist; sbuild itself cannot run here, as its unshare
+# mode needs user namespaces, which a chroot refuses (as in the run on the other release).
+# With SUITE, the package is first made a rebuild for that suite of the root's release, as
+# Debian versions a backport: its own changelog entry, version ~bpoNN+1 (NN the release's
+# number). Builds may run side by side: each installs its build dependencies while it holds
+# the apt archive cache that they share.
+build_binaries() {
+    local root="$1" log="$2" dsc="$3" jobs="$4" profile="${5:-}" suite="${6:-}"
+    new_root "$root"
+    mkdir "$root/build"
+    cp "$dsc" "$(dirname "$dsc")"/*.tar.* "$root/build/"
+    cat >"$root/build/build.sh" <<'BUILD'
+set -eu
+name="$1" jobs="$2" profile="$3" suite="$4"
+echo "network interfaces: $(tail -n +3 /proc/net/dev | cut -d: -f1)"
+test -e "$HOME" || echo "HOME $HOME does not exist"
+dpkg-source -x "$name" src
+cd src
+if [ -n "$suite" ]; then
+    version="$(dpkg-parsechangelog -SVersion)~bpo$(cut -d. -f1 /etc/debian_version)+1"
+    {
+        printf 'trimvel (%s) %s; urgency=medium\n\n  * Rebuild for %s.\n\n -- %s  %s\n\n' \
+            "$version" "$suite" "$suite" "$(dpkg-parsechangelog -SMaintainer)" \
+            "$(dpkg-parsechangelog -SDate)"
+        cat debian/changelog
+    } >debian/changelog.new
+    mv debian/changelog.new debian/changelog
+    echo "rebuilt for $suite as $version"
+fi
+DEB_BUILD_OPTIONS="parallel=$jobs${profile:+ $profile}" dpkg-buildpackage -us -uc -b ${profile:+-P$profile}
+BUILD
+    chown -R nobody:nogroup "$root/build"
+    in_root "$root" sh -euc '
+        apt-get update -qq
+        flock /var/cache/apt/archives apt-get build-dep -y -qq --no-install-recommends \
+            ${3:+--build-profiles="$3"} "/build/$1"
+        echo "libgtest-dev: $(dpkg-query -W -f="\${db:Status-Status}" libgtest-dev 2>/dev/null \
+            || echo not-installed)"
+        cd /build
+        unshare --net setpriv --reuid=nobody --regid=nogroup --clear-groups \
+            env HOME=/sbuild-nonexistent sh /build/build.sh "$@"
+    ' sh "$(basename "$dsc")" "$jobs" "$profile" "$suite" >"$log" 2>&1
 }
