@@ -5,8 +5,9 @@
 # Checks the packages that build-in-root.sh built: the program's dependencies (from the
 # library scan plus the run-time data packages, and SSE2 asked for on i386 alone), and not one
 # lintian tag, down to the pedantic ones, on the binary package, the source package (.dsc) and
-# both uploads (.changes).
-# Usage: check-deb.sh depends|lintian OUT_DIR
+# both uploads (.changes); and Debian's hardening flags on every compiler and linker line of
+# the build logs (blhc).
+# Usage: check-deb.sh depends|lintian|build_log OUT_DIR
 set -euo pipefail
 what="$1"
 out="$2"
@@ -87,8 +88,18 @@ print(json.load(open(sys.argv[1]))["releases"][0]["version"])' \
     lintian --fail-on error,warning,info,pedantic --info --pedantic --tag-display-limit 0 \
         "${suppress[@]}" "${files[@]}" || fail=1
     ;;
+build_log)
+    # Each compiler and linker line of both builds' logs has Debian's hardening flags. CMake's
+    # moc support runs the compiler once to print its predefined macros (-dM -E), which
+    # compiles nothing, without the build's flags: blhc is told to pass over that line alone.
+    for log in "$out/build.log" "$out/nocheck/build.log"; do
+        echo "blhc: $log"
+        blhc --debian --all --ignore-line '.* -dM -E -c \S*/Modules/CMakeCXXCompilerABI\.cpp .*' \
+            "$log" || fail=1
+    done
+    ;;
 *)
-    echo "usage: $0 depends|lintian OUT_DIR"
+    echo "usage: $0 depends|lintian|build_log OUT_DIR"
     exit 2
     ;;
 esac
