@@ -136,7 +136,8 @@ build_binaries() {
     cat >"$root/build/build.sh" <<'BUILD'
 set -eu
 name="$1" jobs="$2" profile="$3" suite="$4"
-echo "network interfaces: $(tail -n +3 /proc/net/dev | cut -d: -f1)"
+# shellcheck disable=SC2046  # the names, each once, without /proc's padding
+echo network interfaces: $(tail -n +3 /proc/net/dev | cut -d: -f1)
 test -e "$HOME" || echo "HOME $HOME does not exist"
 dpkg-source -x "$name" src
 cd src
