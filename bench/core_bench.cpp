@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
+// SPDX-License-Identifier: MIT
+
 // Cost of one press of the calculate button, against the floor of the conversions it cannot
 // avoid: three correctly rounded text-to-double reads and one 15-digit double-to-text write.
 // Reported as the ratio CalculateTypical / Floor, both measured in the same run.

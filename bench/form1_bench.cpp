@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
+// SPDX-License-Identifier: MIT
+
 // Time from a click on "Рассчитать" to the result in Label5, for box texts from ten characters
 // to a megabyte, against the calculation alone on the same texts. Both must grow no faster than
 // the text length: the fitted complexity is reported as O(N).

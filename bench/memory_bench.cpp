@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
+// SPDX-License-Identifier: MIT
+
 // Resident memory of the input boxes over a long session, against a plain QLineEdit measured in
 // the same run: N rounds of "paste a megabyte, Shift+Home, Delete" in a box of the main window
 // and in plain line edits (Qt's default length limit, and the limit lifted as in the program's

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
+// SPDX-License-Identifier: MIT
+
 // Start-up benchmark: how long the calculator takes from exec to a painted main window, and how
 // much memory it holds once idle, against a bare Qt Widgets window (the floor) started the same
 // way on the same X display, run by run in turn.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
+// SPDX-License-Identifier: MIT
+
 // CalculateMeasuredValue on three texts cut from one input: the outcome is the one the ordered
 // checks call for, and a result is a shown number within the range that reads back to itself.
 

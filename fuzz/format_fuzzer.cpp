@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
+// SPDX-License-Identifier: MIT
+
 // FormatGeneralNumber on every double bit pattern: the text of a finite value is a shown number
 // that reads back to that value within 15 significant digits.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
+// SPDX-License-Identifier: MIT
+
 // ParseLeadingNumber on arbitrary bytes, read against the C library's strtod, which implements
 // the same decimal grammar (sign, digits with one point, complete exponent) with its own
 // correctly rounded conversion.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
+# SPDX-License-Identifier: MIT
+
 # Runs one fuzzer for a bounded time on a fresh copy of its seed corpus, so the seeds in the
 # repository stay as they are, and fails on any finding (crash, broken property, leak, hang).
 #
@@ -12,7 +15,8 @@ endforeach()
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/corpus" "${WORK}/findings")
-file(COPY "${SEEDS}/" DESTINATION "${WORK}/corpus")
+# A seed's .license file beside it is no input.
+file(COPY "${SEEDS}/" DESTINATION "${WORK}/corpus" PATTERN "*.license" EXCLUDE)
 
 execute_process(
     COMMAND "${FUZZER}"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
+// SPDX-License-Identifier: MIT
+
 #include "ui/accessibility.h"
 #include "ui/form1.h"
 #include "ui/form2.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
+// SPDX-License-Identifier: MIT
+
 #include "ui/controls.h"
 
 #include <QFont>

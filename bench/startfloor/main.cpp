@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
+// SPDX-License-Identifier: MIT
+
 // The floor of the start-up benchmark: a bare Qt Widgets window with as many labels, boxes and
 // buttons as the calculator's main window, in the same font, and nothing else. What the
 // calculator needs beyond this to reach a painted window is its own cost.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
+# SPDX-License-Identifier: MIT
+
 # A Debian architecture through Debian's cross compiler for it (g++-<triplet>), its libraries from
 # the compiler's own folder (/usr/<triplet>); the tests run under qemu-user. The file of each
 # architecture beside this one names its triplet and processor, then includes this one.

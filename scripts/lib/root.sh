@@ -1,4 +1,7 @@
 # shellcheck shell=bash
+# SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
+# SPDX-License-Identifier: MIT
+
 # Reading this machine's release, becoming root and entering a root: one way each, sourced by
 # the scripts and by the package tests.
 

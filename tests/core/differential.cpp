@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
+// SPDX-License-Identifier: MIT
+
 // The core on the architecture it was built for, against answers that do not depend on it: the
 // calculation against the results that the reference architecture (amd64) wrote with this same
 // program, the number text against the C library's printf and the parser against its strtod. A

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
+# SPDX-License-Identifier: MIT
+
 """The calculator's everyday use on the private X desktop: a calculation, a warning, the
 editing keys, the author box, the ways out (its button, the window manager's close), the locales,
 nothing written to disk, the result copied, and the roles a screen reader goes by.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
+# SPDX-License-Identifier: MIT
+
 """A private desktop for driving the real calculator the way a user and a screen reader do.
 
 One Desktop is an Xvfb server with openbox as its window manager and an accessibility bus, all

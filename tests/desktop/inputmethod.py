@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
+# SPDX-License-Identifier: MIT
+
 """An input method on the private desktop: the ibus daemon, which the program reaches through
 Qt's ibus module (QT_IM_MODULE=ibus), as on a desktop whose input method is ibus.
 

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
+# SPDX-License-Identifier: MIT
+
 """Physical keys on the private desktop: X keycodes sent through XTEST under a real keyboard layout.
 
 `xdotool type` looks up a key for each character and remaps a keycode when the layout has none,

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
+# SPDX-License-Identifier: MIT
+
 """What physical keys type into the three boxes under the keyboard layouts of the calculator's
 users: US, Russian alone, US and Russian switched to Russian by Alt+Shift, and German.
 

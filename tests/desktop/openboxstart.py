@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
+# SPDX-License-Identifier: MIT
+
 """The program started on a desktop whose openbox is slow to start.
 
 openbox owns the screen and sets its check window before it reads its configuration and loads its

@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
+# SPDX-License-Identifier: MIT
+
 """Desktop scenarios: the built calculator on a real X server and window manager, typed at
 with real key events and read back over the accessibility bus.
 

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
+# SPDX-License-Identifier: MIT
+
 """The real Orca screen reader on a private desktop, and what it says and shows in braille, read
 from its debug log.
 

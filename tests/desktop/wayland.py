@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
+# SPDX-License-Identifier: MIT
+
 """A private GNOME Wayland desktop: mutter as a headless Wayland compositor.
 
 The same Desktop as on X11 (its own D-Bus session, an accessibility bus, every process in a

@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
+# SPDX-License-Identifier: MIT
+
 """The Wayland trace reader of the gnome-wayland scenario, on an excerpt of a real trace in each
 format libwayland writes: 1.21 (Debian 12, Qt 6.4) and 1.23 (Debian 13, Qt 6.8), each from a
 start, a calculation by the keyboard, F1, Space on O`K and F1 again. Each release runs the

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
+# SPDX-License-Identifier: MIT
+
 """What the window manager makes of the program's windows on the private X desktop: their type,
 their frame, the actions it offers for them and the icon it draws for them.
 

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
+# SPDX-License-Identifier: MIT
+
 # The base of the build roots is made by an mmdebstrap that inherits no descriptor above stderr,
 # whatever the test was started with: its apt hook names a descriptor of its own as `cat >&N`,
 # which dash reads only for a one-digit N. A stand-in mmdebstrap records what it was given.

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
+# SPDX-License-Identifier: MIT
+
 # scripts/build-deb empties the folder it builds into, so it refuses one that it did not make,
 # and leaves it as it was: here a folder holding someone's file, and a link to it.
 # Usage: build-deb-out.sh SOURCE_DIR WORK_DIR

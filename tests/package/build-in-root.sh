@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
+# SPDX-License-Identifier: MIT
+
 # Builds the source package of the tracked files as they stand (scripts/build-deb --source),
 # then builds the binary packages from it in a fresh build root of this Debian release that
 # holds only build-essential and what debian/control's Build-Depends name, as an unprivileged
@@ -29,31 +32,6 @@ jobs="${TRIMVEL_PACKAGE_JOBS:-4}"
 roots=("$out/root" "$out/root-nocheck")
 trap 'rm -rf --one-file-system "${roots[@]}"' EXIT
 
-# build ROOT LOG [PROFILE]: builds the binary packages in a fresh root in ROOT, with the build
-# profile PROFILE (also set as a build option) when given, the log in LOG. The two builds run
-# side by side; each installs its build dependencies while it holds the apt archive cache that
-# they share.
-build() {
-    local root="$1" log="$2" profile="${3:-}"
-    new_root "$root"
-    mkdir "$root/build"
-    cp "$dsc" "$out"/*.tar.* "$root/build/"
-    chown -R nobody:nogroup "$root/build"
-    in_root "$root" sh -euc '
-        apt-get update -qq
-        flock /var/cache/apt/archives apt-get build-dep -y -qq --no-install-recommends \
-            ${3:+--build-profiles="$3"} "/build/$1"
-        echo "libgtest-dev: $(dpkg-query -W -f="\${db:Status-Status}" libgtest-dev 2>/dev/null \
-            || echo not-installed)"
-        cd /build
-        setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME=/build \
-            DEB_BUILD_OPTIONS="parallel=$2${3:+ $3}" sh -euc "
-            dpkg-source -x \"$1\" src
-            cd src
-            dpkg-buildpackage -us -uc -b ${3:+-P$3}"
-    ' sh "$name" "$jobs" "$profile" >"$log" 2>&1
-}
-
 # failed WHAT LOG: what went wrong in LOG, for a build that failed.
 failed() {
     echo "$1 failed; its errors, then the end of $2:"
@@ -68,10 +46,10 @@ mkdir "$out/nocheck"
 echo "building $name in two fresh $codename build roots ($jobs jobs each), with the core's" \
      "tests and without; logs: $out/build.log, $out/nocheck/build.log"
 start=$SECONDS
-build "${roots[1]}" "$out/nocheck/build.log" nocheck &
+build_binaries "${roots[1]}" "$out/nocheck/build.log" "$dsc" "$jobs" nocheck &
 nocheck_build=$!
 with_tests=0
-build "${roots[0]}" "$out/build.log" || with_tests=$?
+build_binaries "${roots[0]}" "$out/build.log" "$dsc" "$jobs" || with_tests=$?
 echo "the build with the core's tests took $((SECONDS - start)) s"
 without_tests=0
 wait "$nocheck_build" || without_tests=$?
@@ -80,6 +58,15 @@ echo "both builds took $((SECONDS - start)) s"
 [[ $without_tests -eq 0 ]] || failed "the build without tests (nocheck)" "$out/nocheck/build.log"
 
 fail=0
+# Both built as sbuild builds: no network but the loopback, and no HOME.
+for log in "$out/build.log" "$out/nocheck/build.log"; do
+    grep -E '^(network interfaces|HOME)' "$log" || true
+    if ! grep -qx 'network interfaces: lo' "$log" ||
+            ! grep -qx 'HOME /sbuild-nonexistent does not exist' "$log"; then
+        echo "$log: not built without a network and a HOME"
+        fail=1
+    fi
+done
 # The tests ran on this machine's architecture, under dh_auto_test, and passed: CTest's summary
 # names how many, and none may have failed.
 log="$out/build.log"

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
+# SPDX-License-Identifier: MIT
+
 # Checks the packaged program: built with every protection of Debian's hardened build flags
 # that exists on this machine (hardening-check, and the effective flags of every compile of
 # its sources), asking the dynamic linker to search no folders of its own (no RUNPATH or

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
+# SPDX-License-Identifier: MIT
+
 # Checks the packages that build-in-root.sh built: the program's dependencies (from the
 # library scan plus the run-time data packages, and SSE2 asked for on i386 alone), and not one
 # lintian tag, down to the pedantic ones, on the binary package, the source package (.dsc) and
-# both uploads (.changes).
-# Usage: check-deb.sh depends|lintian OUT_DIR
+# both uploads (.changes); and Debian's hardening flags on every compiler and linker line of
+# the build logs (blhc).
+# Usage: check-deb.sh depends|lintian|build_log OUT_DIR
 set -euo pipefail
 what="$1"
 out="$2"
@@ -19,14 +23,29 @@ fail=0
 case "$what" in
 depends)
     depends=$(dpkg-deb --field "$deb" Depends)
+    recommends=$(dpkg-deb --field "$deb" Recommends)
     echo "Depends: $depends"
-    # libc6 and libqt6widgets6 can only come from dpkg-shlibdeps; the other two are stated.
-    for pkg in libc6 libqt6widgets6 fonts-liberation2 qt6-translations-l10n; do
-        if ! grep -Eq "(^|, )$pkg( |,|$)" <<<"$depends"; then
+    echo "Recommends: $recommends"
+    # libc6 and libqt6widgets6 can only come from dpkg-shlibdeps; the font is stated, as the
+    # real font package of either release.
+    # has ITEM: whether one of the dependencies is ITEM, or the package ITEM of some version.
+    has() {
+        local item
+        while read -r item; do
+            [[ "$item" == "$1" || "$item" == "$1 ("* ]] && return 0
+        done < <(sed 's/, */\n/g' <<<"$depends")
+        return 1
+    }
+    for pkg in libc6 libqt6widgets6 'fonts-liberation (>= 1:2.1) | fonts-liberation2'; do
+        if ! has "$pkg"; then
             echo "Depends lacks $pkg"
             fail=1
         fi
     done
+    if [[ "$recommends" != qt6-translations-l10n ]]; then
+        echo "the package should recommend qt6-translations-l10n alone"
+        fail=1
+    fi
     # i386 runs the program only with SSE2, for which the core is compiled there: its package
     # pre-depends on sse2-support, which refuses a processor without it before the program is
     # unpacked. The control for i386 is made here from the build's own control, changelog and
@@ -69,8 +88,18 @@ print(json.load(open(sys.argv[1]))["releases"][0]["version"])' \
     lintian --fail-on error,warning,info,pedantic --info --pedantic --tag-display-limit 0 \
         "${suppress[@]}" "${files[@]}" || fail=1
     ;;
+build_log)
+    # Each compiler and linker line of both builds' logs has Debian's hardening flags. CMake's
+    # moc support runs the compiler once to print its predefined macros (-dM -E), which
+    # compiles nothing, without the build's flags: blhc is told to pass over that line alone.
+    for log in "$out/build.log" "$out/nocheck/build.log"; do
+        echo "blhc: $log"
+        blhc --debian --all --ignore-line '.* -dM -E -c \S*/Modules/CMakeCXXCompilerABI\.cpp .*' \
+            "$log" || fail=1
+    done
+    ;;
 *)
-    echo "usage: $0 depends|lintian OUT_DIR"
+    echo "usage: $0 depends|lintian|build_log OUT_DIR"
     exit 2
     ;;
 esac

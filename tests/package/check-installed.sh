@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
+# SPDX-License-Identifier: MIT
+
 # Checks that an installed tree holds everything the desktop entry and the AppStream
 # metadata point at: the program, the icon in every size at its real size, the docs.
 # Usage: check-installed.sh ROOT APP_ID ICON_SIZES [package]
@@ -38,7 +41,7 @@ need "$english"
 need "$russian"
 need "$root/share/doc/trimvel/copyright"
 if [[ -n "$man_suffix" ]]; then
-    need "$root/share/doc/trimvel/changelog.gz"
+    need "$root/share/doc/trimvel/changelog.Debian.gz"
 fi
 
 if [[ -e "$desktop" ]]; then

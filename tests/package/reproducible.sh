@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
+# SPDX-License-Identifier: MIT
+
 # Builds the packages twice with scripts/build-deb (dpkg-buildpackage), from two clones of the
 # last commit that differ in their folder, umask, locale, time zone and number of jobs (and in
 # the time they are built at), the first running the core's tests and the second without them
-# (nocheck), and compares each binary package, the program's and its debugging symbols', byte
-# for byte. When two differ, it names the archive members, and the files inside them, that do.
+# (nocheck), and compares the source package (the upstream tarball among it) and each binary
+# package, the program's and its debugging symbols', byte for byte. When two differ, it names
+# the archive members, and the files inside them, that do.
 # Usage: reproducible.sh SOURCE_DIR WORK_DIR
 set -euo pipefail
 src="$1"
@@ -42,6 +46,22 @@ build first 022 C.UTF-8 UTC 2
 # The second, on one job, leaves out the tests: they add nothing to the packages, which the
 # comparison shows too.
 build another/clone/deeper/down 077 ru_RU.UTF-8 MSK-3 1 nocheck
+
+# The source package first: the upstream tarball, the Debian tarball and the .dsc.
+for pattern in 'trimvel_*.orig.tar.xz' 'trimvel_*.debian.tar.xz' 'trimvel_*.dsc'; do
+    made=("$work"/first/build/deb/$pattern "$work"/another/clone/deeper/down/build/deb/$pattern)
+    if [[ ${#made[@]} -ne 2 || ! -f "${made[0]}" || ! -f "${made[1]}" ]]; then
+        echo "expected one $pattern from each build, found: ${made[*]}"
+        exit 1
+    fi
+    sha256sum "${made[@]}"
+    if ! cmp -s "${made[@]}"; then
+        echo "the two builds made different $pattern:"
+        diff <(tar --full-time -tvf "${made[0]}" 2>/dev/null || cat "${made[0]}") \
+             <(tar --full-time -tvf "${made[1]}" 2>/dev/null || cat "${made[1]}") || true
+        exit 1
+    fi
+done
 
 differ=()
 for name in trimvel trimvel-dbgsym; do

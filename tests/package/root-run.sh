@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
+# SPDX-License-Identifier: MIT
+
 # What runs with a root's mounts (scripts/lib/root.sh, as the package tests and the other
 # release's root use it) leaves nothing behind: no process it started in the background, no
 # mount, and no descriptor of its caller's reaches it.

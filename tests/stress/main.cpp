@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
+// SPDX-License-Identifier: MIT
+
 // Stress run of the main window: seeded random keystrokes, clicks and hostile pastes on the
 // offscreen platform. TRIMVEL_STRESS_SEED replays a run, TRIMVEL_STRESS_EVENTS sets its length,
 // TRIMVEL_STRESS_HANG_SECONDS how long one step may take before the run counts as hung.

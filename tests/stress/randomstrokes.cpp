@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
+// SPDX-License-Identifier: MIT
+
 #include "tests/stress/randomstrokes.h"
 
 RandomStrokes::RandomStrokes(std::mt19937_64 &random) : m_random(random) {}

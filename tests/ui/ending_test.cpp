@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
+// SPDX-License-Identifier: MIT
+
 #include "tests/support/modalboxwatch.h"
 #include "tests/support/uitest.h"
 #include "ui/form1.h"

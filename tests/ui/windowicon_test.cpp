@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
+// SPDX-License-Identifier: MIT
+
 // The window icon comes from resources built into the program: a size missing from them, or a
 // conversion that loses the alpha channel, would leave window managers a blank or boxed icon.
 #include "tests/support/uitest.h"
