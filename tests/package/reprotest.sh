@@ -9,8 +9,8 @@
 # host name), and the source package and both binary packages compared byte for byte.
 # The file order needs FUSE (disorderfs), which not every machine has a device for; the host
 # name needs a user namespace, which a chroot refuses (the run on the other release): each is
-# left out, saying so, where it cannot run. reproducible.sh builds two clones, with the tests
-# and without.
+# left out, saying so, where it cannot run. The user stays: varying it needs a second account
+# set up for builds. reproducible.sh builds two clones, with the tests and without.
 # Usage: reprotest.sh SOURCE_DIR WORK_DIR
 set -euo pipefail
 src="$1"
@@ -19,7 +19,7 @@ rm -rf --one-file-system "$work"
 mkdir -p "$work"
 git -c safe.directory="$src" clone --quiet --shared "$src" "$work/src"
 
-vary=()
+vary=(--vary=-user_group)
 if [[ ! -c /dev/fuse ]] || ! command -v disorderfs >/dev/null; then
     echo "the file order stays: no FUSE device or no disorderfs here"
     vary+=(--vary=-fileordering)
@@ -33,9 +33,9 @@ cd "$work"
 if ! reprotest "${vary[@]}" --min-cpus "${TRIMVEL_PACKAGE_JOBS:-4}" --no-diffoscope \
         --store-dir "$work/store" -c 'scripts/build-deb --out build/deb' src \
         'build/deb/*.deb build/deb/*.dsc build/deb/*.tar.xz' -- null >"$log" 2>&1; then
-    echo "reprotest failed; what it said, then the end of $log:"
-    grep -E '^(WARNING|ERROR|INFO):reprotest|^Reproduction|differ' "$log" | head -n 20 || true
-    tail -n 25 "$log"
+    echo "reprotest failed; what it said (all of it in $log):"
+    grep -E '^(WARNING|ERROR):reprotest|^(Binary files|Files) .* differ$' "$log" | head -n 20 || true
+    tail -n 12 "$log"
     exit 1
 fi
 sed -n '/^Reproduction successful/,$p' "$log"
