@@ -2,8 +2,8 @@
 # SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
 # SPDX-License-Identifier: MIT
 
-"""The licence of every file the source package holds: the tracked files, copied as
-scripts/build-deb copies them, pass `reuse lint`, and the licence debian/copyright gives each
+"""The licence of every file the source package holds: the tracked files, which
+scripts/build-deb archives, pass `reuse lint`, and the licence debian/copyright gives each
 file (its last matching Files paragraph) is the one the file's own SPDX header names.
 
 Usage: check-licences.py SOURCE_DIR WORK_DIR

@@ -9,6 +9,7 @@
 # debian/changelog.
 # Usage: upstream-tarball.sh SOURCE_DIR WORK_DIR
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/changelog.sh"
 src="$1"
 work="$2"
 rm -rf --one-file-system "$work"
@@ -34,12 +35,7 @@ for case in "${cases[@]}"; do
     clone="$work/$name"
     git -c safe.directory="$src" clone -q --shared "$src" "$clone"
     if [[ "$version" != - ]]; then
-        {
-            printf 'trimvel (%s) unstable; urgency=medium\n\n  * A test upload.\n\n' "$version"
-            printf ' -- Разработчики Тримвеля <trimvel@trimvel.example>  Sat, 26 Dec 2026 12:00:00 +0000\n\n'
-            cat "$clone/debian/changelog"
-        } >"$clone/debian/changelog.new"
-        mv "$clone/debian/changelog.new" "$clone/debian/changelog"
+        entry_on_top "$version" "$clone/debian/changelog"
     fi
     if ! "$clone/scripts/build-deb" --source --out "$work/$name-out" >"$work/$name.log" 2>&1; then
         echo "$version: scripts/build-deb failed:"

@@ -8,6 +8,7 @@
 # update puts it there. A version without an upstream x.y.z is refused with its reason.
 # Usage: version-strings.sh SOURCE_DIR WORK_DIR
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/changelog.sh"
 src="$1"
 work="$2"
 rm -rf --one-file-system "$work"
@@ -35,11 +36,7 @@ cases=(
 fail=0
 for case in "${cases[@]}"; do
     read -r version expected _ <<<"$case"
-    {
-        printf 'trimvel (%s) unstable; urgency=medium\n\n  * A test upload.\n\n' "$version"
-        printf ' -- Разработчики Тримвеля <trimvel@trimvel.example>  Sat, 26 Dec 2026 12:00:00 +0000\n\n'
-        cat "$work/changelog"
-    } >"$work/src/debian/changelog"
+    entry_on_top "$version" "$work/changelog" "$work/src/debian/changelog"
     build="$work/build-${version//[:~+]/_}"
     if ! cmake -S "$work/src" -B "$build" -DBUILD_TESTING=OFF -DTRIMVEL_BUILD_BENCHMARKS=OFF \
             >"$build.log" 2>&1; then
