@@ -10,7 +10,9 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QPointer>
+#include <QVersionNumber>
 
 #include <algorithm>
 
@@ -171,9 +173,13 @@ class ResultAccessible : public QAccessibleWidget
             QAccessibleEvent came(child(0), QAccessible::ObjectCreated);
             QAccessible::updateAccessibility(&came);
         } else if (m_textId != 0) {
-            QAccessibleEvent went(QAccessible::accessibleInterface(m_textId),
-                                  QAccessible::ObjectDestroyed);
-            QAccessible::updateAccessibility(&went);
+            // Qt 6.11 says so itself as it deletes an interface that has no object; Qt 6.4 and
+            // 6.8 do not. Said twice, a screen reader is told of one label going twice.
+            if (QLibraryInfo::version() < QVersionNumber(6, 11)) {
+                QAccessibleEvent went(QAccessible::accessibleInterface(m_textId),
+                                      QAccessible::ObjectDestroyed);
+                QAccessible::updateAccessibility(&went);
+            }
             QAccessible::deleteAccessibleInterface(m_textId);
             m_textId = 0;
         }
