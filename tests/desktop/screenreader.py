@@ -49,14 +49,15 @@ def orca_text(message, locale):
 QUIET = 1.2
 
 # The voice after an utterance is a dict, or a list of dicts for a message in a voice of its own
-# (flat review's lines).
-_SPEECH_LINE = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(\[?\{.*\}\]?)?\s*$")
+# (flat review's lines); Orca 51 breaks a long one over the lines that follow.
+_SPEECH_LINE = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(?:\[?\{.*)?$")
 _BRAILLE_LINE = re.compile(r"BRAILLE LINE:\s+'(.*)'\s*$")
 
-# Orca's key for "present last notification", which Orca leaves unbound: Insert+F12.
-LAST_NOTIFICATION_KEYS = "Insert+F12"
+# Orca's key for "present last notification", which Orca leaves unbound: Insert+F10 (Orca 51
+# binds Insert+F12 to caret navigation everywhere, 43 and 48 in web pages alone).
+LAST_NOTIFICATION_KEYS = "Insert+F10"
 _ORCA_MODIFIER = 1 << 8
-_LAST_NOTIFICATION_BINDING = [["F12", str(_ORCA_MODIFIER), str(_ORCA_MODIFIER), "1"]]
+_LAST_NOTIFICATION_BINDING = [["F10", str(_ORCA_MODIFIER), str(_ORCA_MODIFIER), "1"]]
 # Orca's settings as a deafblind user keeps them: braille on, and the command above bound, by
 # the command's name in Orca 43 and in Orca 48 (each ignores the other's).
 USER_SETTINGS = {
@@ -69,6 +70,10 @@ USER_SETTINGS = {
     "pronunciations": {},
     "keybindings": {},
 }
+# Orca 51 reads no such file: it keeps its settings in GSettings (braille on by default), here
+# in the key file of GLib's keyfile backend, the command bound by its name as in Orca 48.
+GSETTINGS_KEYFILE = ("[org/gnome/orca/default/keybindings]\n"
+                     f"entries={{'present_last_notification': {_LAST_NOTIFICATION_BINDING!r}}}\n")
 
 
 class Wording:
@@ -95,13 +100,15 @@ class Wording:
         return f"{window} {line}" if self.window_on_braille_line else line
 
 
-# By Orca's major version, the releases' own (Debian 12's 43, Debian 13's 48), and Orca's
-# language; no other.
+# By Orca's major version, the releases' own (Debian 12's 43, Debian 13's 48, testing's 51),
+# and Orca's language; no other.
 WORDINGS = {
     (43, "C"): Wording("push button", "text", "notification", "frame", "alert", True),
     (48, "C"): Wording("button", "text", "notification", "frame", "alert", False),
+    (51, "C"): Wording("button", "text", "notification", "frame", "alert", False),
     (43, "ru"): Wording("нажимаемая кнопка", "текст", "уведомление", "рамка", "тревога", True),
     (48, "ru"): Wording("кнопка", "текст", "уведомление", "рамка", "тревога", False),
+    (51, "ru"): Wording("кнопка", "текст", "уведомление", "рамка", "тревога", False),
 }
 
 
@@ -242,7 +249,7 @@ class Orca:
         os.chmod(pgrep, 0o755)
         env["PATH"] = shims + os.pathsep + env.get("PATH", "/usr/bin:/bin")
 
-        # "43.1" from Orca 43, "Orca version 48.1, AT-SPI2 version: 2.56.2" from Orca 48.
+        # "43.1" from Orca 43, "Orca version 48.1, AT-SPI2 version: 2.56.2" from Orca 48 and 51.
         answer = subprocess.run(["orca", "--version"], env=env, stdin=subprocess.DEVNULL,
                                 capture_output=True, text=True, timeout=STEP_TIMEOUT).stdout
         found = re.search(r"(\d+)\.\d+", answer)
@@ -252,21 +259,30 @@ class Orca:
             raise Failure(f"Orca {answer.strip()!r} in {language!r}: its wording is not known "
                           f"here (known: {', '.join(f'Orca {v} in {l!r}' for v, l in WORDINGS)})")
         self.wording = WORDINGS[self.version, language]
+        if self.version >= 51:
+            keyfile = os.path.join(config, "glib-2.0", "settings", "keyfile")
+            os.makedirs(os.path.dirname(keyfile), exist_ok=True)
+            with open(keyfile, "w") as f:
+                f.write(GSETTINGS_KEYFILE)
+            env["GSETTINGS_BACKEND"] = "keyfile"
 
         master, slave = pty.openpty()
         tty.setraw(slave)  # no line-ending translation
         self._pty = (master, slave)
         threading.Thread(target=self._read_log, args=(master,), daemon=True).start()
-        self._proc = desk.spawn(["orca", "--debug-file", os.ttyname(slave), "--user-prefs",
-                                 prefs], env=env, log_name=f"orca{self._tag}.log")
+        # Orca 51 has no --user-prefs: its folder is always the one under XDG_DATA_HOME.
+        prefs_option = ["--user-prefs", prefs] if self.version < 51 else []
+        self._proc = desk.spawn(["orca", "--debug-file", os.ttyname(slave), *prefs_option],
+                                env=env, log_name=f"orca{self._tag}.log")
         ready = orca_text(READY, self.locale)
         wait_for(lambda: self._check_alive() or ready in self.said_since(0),
                  lambda: f"Orca to say {ready!r}; it said {self.said_since(0)}; its output:\n"
                          + desk.log_tail(f"orca{self._tag}.log"), timeout=STEP_TIMEOUT * 2)
         # Orca logs its braille lines whether or not it reached a display; these are to be
         # the ones it wrote to brltty's.
-        size = f"BRAILLE: Display size: ({BRAILLE_CELLS},1)"
-        wait_for(lambda: self._check_alive() or any(size in line for line in self._log()),
+        # "(40,1)" from Orca 43 and 48, "(40, 1)" from Orca 51.
+        size = re.compile(rf"BRAILLE: Display size: \({BRAILLE_CELLS}, ?1\)")
+        wait_for(lambda: self._check_alive() or any(size.search(line) for line in self._log()),
                  lambda: f"Orca to use brltty's {BRAILLE_CELLS}-cell display; its braille "
                          "log:\n" + "\n".join(line for line in self._log()
                                                if "BRAILLE:" in line)[-3000:])
@@ -456,6 +472,17 @@ def scenario_screen_reader(desk, program):
     def press(*keys):
         return lambda: desk.key(*keys)
 
+    def press_physical(chord):
+        """Presses a chord as a keyboard does (XTEST keycodes): xdotool adds an Alt to an F key
+        with Insert held, which Orca 51 takes for another chord."""
+        def action():
+            keyboard = Keyboard(desk)
+            try:
+                keyboard.press(chord)
+            finally:
+                keyboard.close()
+        return action
+
     def then(*actions):
         return lambda: [action() for action in actions]
 
@@ -519,7 +546,7 @@ def scenario_screen_reader(desk, program):
                     braille=[Whole(line)])
         # Orca 48 adds how long ago it came ("… 1 second ago").
         orca().step(f"present last notification: {result}",
-                    press(LAST_NOTIFICATION_KEYS), [line],
+                    press_physical(LAST_NOTIFICATION_KEYS), [line],
                     [said_once(result), said_once(RESULT)], braille=[line])
 
     def author_box_steps():
