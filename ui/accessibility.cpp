@@ -11,6 +11,7 @@
 #include <QAccessibleWidget>
 #include <QLabel>
 #include <QLibraryInfo>
+#include <QMessageBox>
 #include <QPointer>
 #include <QVersionNumber>
 
@@ -190,16 +191,16 @@ class ResultAccessible : public QAccessibleWidget
     mutable QAccessible::Id m_textId = 0;
 };
 
-// The author box as an alert whose text is its labels' texts, top to bottom. Orca 43 reads an
-// alert's labels of any length, and its description as well; Orca 48 reads an alert's
-// description, or else its text, or else only its labels of three words or more (and the
-// greeting and the credit line have two). So the box has no description, and a text that only
-// Orca 48 reads.
-class AuthorBoxAccessible : public QAccessibleWidget, public ReadOnlyText
+// The author box and the warning boxes as alerts whose text is their labels' texts, top to
+// bottom. Orca 43 reads an alert's labels of any length, and its description as well; Orca 48
+// and 51 read an alert's description, or else its text, or else only its labels of three words
+// or more (and the greeting and the credit line have two), and Orca 51 passes over a label that
+// takes the focus, as a warning's message does, selectable by the mouse. So the boxes have no
+// description, and a text that only Orca 48 and 51 read.
+class AlertAccessible : public QAccessibleWidget, public ReadOnlyText
 {
   public:
-    explicit AuthorBoxAccessible(QWidget *box) : QAccessibleWidget(box, QAccessible::AlertMessage)
-    {}
+    explicit AlertAccessible(QWidget *box) : QAccessibleWidget(box, QAccessible::AlertMessage) {}
 
     void *interface_cast(QAccessible::InterfaceType type) override
     {
@@ -216,8 +217,10 @@ class AuthorBoxAccessible : public QAccessibleWidget, public ReadOnlyText
             return a->geometry().top() < b->geometry().top();
         });
         QStringList texts;
+        // A warning's icon is a label with a picture and no text.
         for (const QLabel *label : labels)
-            texts << label->text();
+            if (!label->isHidden() && !label->text().isEmpty())
+                texts << label->text();
         return texts.join(u' ');
     }
 };
@@ -226,7 +229,8 @@ class AuthorBoxAccessible : public QAccessibleWidget, public ReadOnlyText
 // no window at all: it neither introduces it nor speaks its title on request. So the main
 // window is a window (a frame on AT-SPI), whose title Orca speaks on request; the author box an
 // alert, as Qt's own message boxes are, because Orca introduces an alert with every label in it
-// (a dialog only with labels of three words or more, and the author box's have two); and the
+// (a dialog only with labels of three words or more, and the author box's have two), and a
+// warning box stays the alert Qt makes it, both with their labels as their text; and the
 // result line a notification, which Orca speaks as it shows, where it speaks no change of a
 // label that has no focus. Every other control keeps the role Qt gives it. The classes are named
 // by their own meta-objects, so that a renamed class cannot silently lose its role.
@@ -240,8 +244,8 @@ QAccessibleInterface *accessibleRoleFactory(const QString &className, QObject *o
         return nullptr;
     if (is(Form1::staticMetaObject))
         return new QAccessibleWidget(widget, QAccessible::Window);
-    if (is(Form2::staticMetaObject))
-        return new AuthorBoxAccessible(widget);
+    if (is(Form2::staticMetaObject) || is(QMessageBox::staticMetaObject))
+        return new AlertAccessible(widget);
     if (is(ResultLabel::staticMetaObject))
         return new ResultAccessible(widget, *g_reading);
     return nullptr;
