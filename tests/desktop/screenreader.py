@@ -473,8 +473,8 @@ def scenario_screen_reader(desk, program):
         return lambda: desk.key(*keys)
 
     def press_physical(chord):
-        """Presses a chord as a keyboard does (XTEST keycodes): xdotool adds an Alt to an F key
-        with Insert held, which Orca 51 takes for another chord."""
+        """Presses a chord as a keyboard does (XTEST keycodes): Orca 51 hears xdotool's
+        Insert+F10 with an Alt press between the two, and takes that for another chord."""
         def action():
             keyboard = Keyboard(desk)
             try:
