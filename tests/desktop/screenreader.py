@@ -21,6 +21,7 @@ import json
 import os
 import pty
 import re
+import shutil
 import socket
 import subprocess
 import threading
@@ -176,7 +177,7 @@ class Orca:
         count = getattr(desktop, "screen_readers", 0) + 1
         desktop.screen_readers = count
         self._tag = "" if count == 1 else f"-{count}"
-        self.steps = []  # (what, utterances, problem or None)
+        self.steps = []  # (what, utterances, braille lines, problem or None)
         self.version = None  # Orca's major version
         self.wording = None  # its Wording
 
@@ -191,11 +192,13 @@ class Orca:
         return self
 
     def __exit__(self, exc_type, *exc):
-        if exc_type is not None:
+        if exc_type is not None or any(problem for *_, problem in self.steps):
             # Orca's whole log, for what it made of the events around a failed step.
-            kept = os.path.abspath("desktop-screen-reader-orca-debug.log")
+            name = "-".join(filter(None, ("orca-debug", self.locale)))
+            kept = os.path.abspath(f"desktop-screen-reader-{name}.log")
             with contextlib.suppress(OSError):
-                os.replace(os.path.join(self.desktop.dir, "orca-debug.log"), kept)
+                # The desktop's folder may be on another file system (a root's own /tmp).
+                shutil.move(os.path.join(self.desktop.dir, "orca-debug.log"), kept)
                 print(f"Orca's debug log: {kept}", flush=True)
         self.close()
 
