@@ -195,12 +195,32 @@ class ResultAccessible : public QAccessibleWidget
 // bottom. Orca 43 reads an alert's labels of any length, and its description as well; Orca 48
 // and 51 read an alert's description, or else its text, or else only its labels of three words
 // or more (and the greeting and the credit line have two), and Orca 51 passes over a label that
-// takes the focus, as a warning's message does, selectable by the mouse. So the boxes have no
-// description, and a text that only Orca 48 and 51 read.
+// takes the focus, as a warning's message does, selectable by the mouse. A warning is described
+// by its message, as a native alert is, for a screen reader that reads the way Orca 48 and 51
+// do: they read the description in place of the text, and put it on the braille line with the
+// alert's name, where no text or label goes. Orca 43 brailles an alert by its name alone and
+// would say the message twice, so for it the warning has no description. The author box has
+// none either way.
 class AlertAccessible : public QAccessibleWidget, public ReadOnlyText
 {
   public:
-    explicit AlertAccessible(QWidget *box) : QAccessibleWidget(box, QAccessible::AlertMessage) {}
+    AlertAccessible(QWidget *box, const CurrentReading &reading, bool describedByText)
+        : QAccessibleWidget(box, QAccessible::AlertMessage), m_reading(reading),
+          m_describedByText(describedByText)
+    {
+        if (describedByText)
+            reading.need();
+    }
+
+    using ReadOnlyText::text;
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Description && m_describedByText &&
+            widget()->accessibleDescription().isEmpty() &&
+            m_reading.value() == NotificationReading::OwnNameAndLabels)
+            return content();
+        return QAccessibleWidget::text(t);
+    }
 
     void *interface_cast(QAccessible::InterfaceType type) override
     {
@@ -223,6 +243,9 @@ class AlertAccessible : public QAccessibleWidget, public ReadOnlyText
                 texts << label->text();
         return texts.join(u' ');
     }
+
+    const CurrentReading &m_reading;
+    const bool m_describedByText;
 };
 
 // A plain top-level widget reaches the accessibility bus as a "filler", which Orca 43 takes for
@@ -244,8 +267,10 @@ QAccessibleInterface *accessibleRoleFactory(const QString &className, QObject *o
         return nullptr;
     if (is(Form1::staticMetaObject))
         return new QAccessibleWidget(widget, QAccessible::Window);
-    if (is(Form2::staticMetaObject) || is(QMessageBox::staticMetaObject))
-        return new AlertAccessible(widget);
+    if (is(Form2::staticMetaObject))
+        return new AlertAccessible(widget, *g_reading, false);
+    if (is(QMessageBox::staticMetaObject))
+        return new AlertAccessible(widget, *g_reading, true);
     if (is(ResultLabel::staticMetaObject))
         return new ResultAccessible(widget, *g_reading);
     return nullptr;

@@ -79,17 +79,20 @@ GSETTINGS_KEYFILE = ("[org/gnome/orca/default/keybindings]\n"
 
 class Wording:
     """What Orca says and shows in its own words, which differ between its versions and its
-    languages: the role words, and whether a focused button's braille line starts with its
-    window ("Тримвель frame Рассчитать push button" in Orca 43, "Рассчитать button" in
-    Orca 48)."""
+    languages: the role words, whether a focused button's braille line starts with its window
+    ("Тримвель frame Рассчитать push button" in Orca 43 and 51, "Рассчитать button" in Orca 48,
+    whose settings lack the braille context it asks for), and whether an alert's braille shows
+    its description (from Orca 48 on)."""
 
-    def __init__(self, button, text, notification, frame, alert, window_on_braille_line):
+    def __init__(self, button, text, notification, frame, alert, window_on_braille_line,
+                 alert_description):
         self.button_role = button
         self.text = text
         self.notification = notification
         self.frame = frame
         self.alert = alert
         self.window_on_braille_line = window_on_braille_line
+        self.alert_description = alert_description
 
     def button(self, name):
         """A button as spoken."""
@@ -104,12 +107,13 @@ class Wording:
 # By Orca's major version, the releases' own (Debian 12's 43, Debian 13's 48, testing's 51),
 # and Orca's language; no other.
 WORDINGS = {
-    (43, "C"): Wording("push button", "text", "notification", "frame", "alert", True),
-    (48, "C"): Wording("button", "text", "notification", "frame", "alert", False),
-    (51, "C"): Wording("button", "text", "notification", "frame", "alert", False),
-    (43, "ru"): Wording("нажимаемая кнопка", "текст", "уведомление", "рамка", "тревога", True),
-    (48, "ru"): Wording("кнопка", "текст", "уведомление", "рамка", "тревога", False),
-    (51, "ru"): Wording("кнопка", "текст", "уведомление", "рамка", "тревога", False),
+    (43, "C"): Wording("push button", "text", "notification", "frame", "alert", True, False),
+    (48, "C"): Wording("button", "text", "notification", "frame", "alert", False, True),
+    (51, "C"): Wording("button", "text", "notification", "frame", "alert", True, True),
+    (43, "ru"): Wording("нажимаемая кнопка", "текст", "уведомление", "рамка", "тревога", True,
+                        False),
+    (48, "ru"): Wording("кнопка", "текст", "уведомление", "рамка", "тревога", False, True),
+    (51, "ru"): Wording("кнопка", "текст", "уведомление", "рамка", "тревога", True, True),
 }
 
 
@@ -456,7 +460,8 @@ def scenario_screen_reader(desk, program):
     accessibility on; what it says and shows on the braille display at each step is read from
     its debug log, in its own version's words. The start, a Tab round, a click into a box, a
     result by Space and by a click, each result on the braille line and again on Orca's "present
-    last notification", a warning said once, the author box with its texts, and each window's
+    last notification", a warning said once and its message on the braille line where the version
+    brailles an alert's description, the author box with its texts, and each window's
     title by Orca's own command (Insert+KP_Enter); then, with Orca and the program in
     ru_RU.UTF-8, the start, a result, the result again by flat review, and the author box.
     """
@@ -536,6 +541,17 @@ def scenario_screen_reader(desk, program):
     def button(name):
         return orca().wording.button(name)
 
+    def warning_braille(text):
+        """A warning's braille lines as it opens: the alert, with its message where the version
+        brailles an alert's description, then ОК within the alert. Orca gathers the context of
+        the focus from the focus outwards and turns the pieces round, so that the alert's
+        description comes before its name there."""
+        words = orca().wording
+        alert = f"{WARNING_TITLE} {words.alert}"
+        if not words.alert_description:
+            return [button_braille(WARNING_OK, alert)]
+        return [f"{alert} {text}", button_braille(WARNING_OK, f"{text} {alert}")]
+
     def box_spoken(box):
         return f"{box} {orca().wording.text}"
 
@@ -594,8 +610,7 @@ def scenario_screen_reader(desk, program):
         orca().step("Space on Рассчитать: the empty-field warning", press("space"),
                     [f"{orca().wording.alert} !", message, button(WARNING_OK)],
                     [said_once(message), not_said(orca().wording.notification)],
-                    braille=[button_braille(WARNING_OK,
-                                            f"{WARNING_TITLE} {orca().wording.alert}")])
+                    braille=warning_braille(message))
         orca().step("Space on ОК", press("space"), [button(CALCULATE)],
                     [not_said(message)], braille=[button_braille(CALCULATE)])
         orca().step("window title of the main window", press("Insert+KP_Enter"), [MAIN_TITLE],

@@ -169,6 +169,24 @@ QString alertTexts(QAccessibleInterface *alert, int orca)
     return texts.join(u' ');
 }
 
+// What of an alert's own goes on the braille line as it opens, before its role word. Orca 43:
+// its name alone, or a label's text that the alert names as its own (none do). Orca 48 and 51:
+// the name, then the description.
+QString alertBraille(QAccessibleInterface *alert, int orca)
+{
+    QStringList shown{alert->text(QAccessible::Name)};
+    const QString description = alert->text(QAccessible::Description);
+    if (orca >= 48 && !description.isEmpty())
+        shown << description;
+    return shown.join(u' ');
+}
+
+// The reading the program is told of for each Orca version by the watch of the registry.
+NotificationReading readingOf(int orca)
+{
+    return orca == 43 ? NotificationReading::LabelsInside : NotificationReading::OwnNameAndLabels;
+}
+
 } // namespace
 
 void ReaderTextTest::initTestCase()
@@ -254,6 +272,7 @@ void ReaderTextTest::authorBoxReadsItsTexts()
 {
     QFETCH(int, orca);
 
+    m_reading.set(readingOf(orca));
     Form2 box;
     box.present();
     QAccessibleInterface *alert = QAccessible::queryAccessibleInterface(&box);
@@ -261,6 +280,7 @@ void ReaderTextTest::authorBoxReadsItsTexts()
     QCOMPARE(alert->role(), QAccessible::AlertMessage);
     QCOMPARE(alert->text(QAccessible::Name), u"Автор:"_s);
     QCOMPARE(alertTexts(alert, orca), u"Успешной работы! Разработчики Тримвеля"_s);
+    QCOMPARE(alertBraille(alert, orca), u"Автор:"_s);
 }
 
 void ReaderTextTest::warningReadsItsMessage_data()
@@ -285,15 +305,18 @@ void ReaderTextTest::warningReadsItsMessage_data()
                 << orca << warning.typed << warning.message;
 }
 
-// The warning as a screen reader meets it, while it is up: an alert named "!", and its message.
+// The warning as a screen reader meets it, while it is up: an alert named "!", its message said
+// once, and on the braille line from Orca 48 on.
 void ReaderTextTest::warningReadsItsMessage()
 {
     QFETCH(int, orca);
     QFETCH(QStringList, typed);
     QFETCH(QString, message);
 
+    m_reading.set(readingOf(orca));
     QString name;
     QString read;
+    QString brailled;
     ModalBoxWatch watch;
     watch.setWhileOpen([&] {
         QAccessibleInterface *alert =
@@ -302,12 +325,14 @@ void ReaderTextTest::warningReadsItsMessage()
             return;
         name = alert->text(QAccessible::Name);
         read = alertTexts(alert, orca);
+        brailled = alertBraille(alert, orca);
     });
     typeAndCalculate(typed.value(0), typed.value(1), typed.value(2));
 
     QCOMPARE(watch.takeSeen().size(), 1);
     QCOMPARE(name, u"!"_s);
     QCOMPARE(read, message);
+    QCOMPARE(brailled, orca == 43 ? name : name + u' ' + message);
 }
 
 TRIMVEL_UI_TEST_MAIN(ReaderTextTest)
