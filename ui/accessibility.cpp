@@ -10,7 +10,10 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QMessageBox>
 #include <QPointer>
+#include <QVersionNumber>
 
 #include <algorithm>
 
@@ -171,9 +174,13 @@ class ResultAccessible : public QAccessibleWidget
             QAccessibleEvent came(child(0), QAccessible::ObjectCreated);
             QAccessible::updateAccessibility(&came);
         } else if (m_textId != 0) {
-            QAccessibleEvent went(QAccessible::accessibleInterface(m_textId),
-                                  QAccessible::ObjectDestroyed);
-            QAccessible::updateAccessibility(&went);
+            // Qt 6.11 says so itself as it deletes an interface that has no object; Qt 6.4 and
+            // 6.8 do not. Said twice, a screen reader is told of one label going twice.
+            if (QLibraryInfo::version() < QVersionNumber(6, 11)) {
+                QAccessibleEvent went(QAccessible::accessibleInterface(m_textId),
+                                      QAccessible::ObjectDestroyed);
+                QAccessible::updateAccessibility(&went);
+            }
             QAccessible::deleteAccessibleInterface(m_textId);
             m_textId = 0;
         }
@@ -184,16 +191,36 @@ class ResultAccessible : public QAccessibleWidget
     mutable QAccessible::Id m_textId = 0;
 };
 
-// The author box as an alert whose text is its labels' texts, top to bottom. Orca 43 reads an
-// alert's labels of any length, and its description as well; Orca 48 reads an alert's
-// description, or else its text, or else only its labels of three words or more (and the
-// greeting and the credit line have two). So the box has no description, and a text that only
-// Orca 48 reads.
-class AuthorBoxAccessible : public QAccessibleWidget, public ReadOnlyText
+// The author box and the warning boxes as alerts whose text is their labels' texts, top to
+// bottom. Orca 43 reads an alert's labels of any length, and its description as well; Orca 48
+// and 51 read an alert's description, or else its text, or else only its labels of three words
+// or more (and the greeting and the credit line have two), and Orca 51 passes over a label that
+// takes the focus, as a warning's message does, selectable by the mouse. A warning is described
+// by its message, as a native alert is, for a screen reader that reads the way Orca 48 and 51
+// do: they read the description in place of the text, and put it on the braille line with the
+// alert's name, where no text or label goes. Orca 43 brailles an alert by its name alone and
+// would say the message twice, so for it the warning has no description. The author box has
+// none either way.
+class AlertAccessible : public QAccessibleWidget, public ReadOnlyText
 {
   public:
-    explicit AuthorBoxAccessible(QWidget *box) : QAccessibleWidget(box, QAccessible::AlertMessage)
-    {}
+    AlertAccessible(QWidget *box, const CurrentReading &reading, bool describedByText)
+        : QAccessibleWidget(box, QAccessible::AlertMessage), m_reading(reading),
+          m_describedByText(describedByText)
+    {
+        if (describedByText)
+            reading.need();
+    }
+
+    using ReadOnlyText::text;
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Description && m_describedByText &&
+            widget()->accessibleDescription().isEmpty() &&
+            m_reading.value() == NotificationReading::OwnNameAndLabels)
+            return content();
+        return QAccessibleWidget::text(t);
+    }
 
     void *interface_cast(QAccessible::InterfaceType type) override
     {
@@ -210,17 +237,23 @@ class AuthorBoxAccessible : public QAccessibleWidget, public ReadOnlyText
             return a->geometry().top() < b->geometry().top();
         });
         QStringList texts;
+        // A warning's icon is a label with a picture and no text.
         for (const QLabel *label : labels)
-            texts << label->text();
+            if (!label->isHidden() && !label->text().isEmpty())
+                texts << label->text();
         return texts.join(u' ');
     }
+
+    const CurrentReading &m_reading;
+    const bool m_describedByText;
 };
 
 // A plain top-level widget reaches the accessibility bus as a "filler", which Orca 43 takes for
 // no window at all: it neither introduces it nor speaks its title on request. So the main
 // window is a window (a frame on AT-SPI), whose title Orca speaks on request; the author box an
 // alert, as Qt's own message boxes are, because Orca introduces an alert with every label in it
-// (a dialog only with labels of three words or more, and the author box's have two); and the
+// (a dialog only with labels of three words or more, and the author box's have two), and a
+// warning box stays the alert Qt makes it, both with their labels as their text; and the
 // result line a notification, which Orca speaks as it shows, where it speaks no change of a
 // label that has no focus. Every other control keeps the role Qt gives it. The classes are named
 // by their own meta-objects, so that a renamed class cannot silently lose its role.
@@ -235,7 +268,9 @@ QAccessibleInterface *accessibleRoleFactory(const QString &className, QObject *o
     if (is(Form1::staticMetaObject))
         return new QAccessibleWidget(widget, QAccessible::Window);
     if (is(Form2::staticMetaObject))
-        return new AuthorBoxAccessible(widget);
+        return new AlertAccessible(widget, *g_reading, false);
+    if (is(QMessageBox::staticMetaObject))
+        return new AlertAccessible(widget, *g_reading, true);
     if (is(ResultLabel::staticMetaObject))
         return new ResultAccessible(widget, *g_reading);
     return nullptr;

@@ -5,6 +5,7 @@
 
 #include "ui/controls.h"
 
+#include <QFocusEvent>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -25,6 +26,7 @@ Form2::Form2(QWidget *parent) : QWidget(parent)
     placeLabel(this, u"Label2"_s, u"Успешной работы!"_s, twipsRect(600, 240, 2292, 372));
     m_command1 = placeButton(this, u"Command1"_s, u"O`K"_s, twipsRect(1320, 1560, 852, 396));
     connect(m_command1, &QPushButton::clicked, this, &Form2::command1Click);
+    m_command1->installEventFilter(this);
 }
 
 void Form2::present()
@@ -44,6 +46,20 @@ void Form2::present()
     // user sees where Space will act. Qt marks this itself only for a focus that a key moves
     // inside an active window; showing the box clears the mark.
     setAttribute(Qt::WA_KeyboardFocusChange);
+    // Qt after 6.8 (6.11) clears it once more when the focus comes with the window's activation
+    // (any focus but Tab, Backtab and a shortcut), which follows this, so it is set again then.
+    m_markFocusOnActivation = !isActiveWindow();
+}
+
+bool Form2::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_command1 && event->type() == QEvent::FocusIn && m_markFocusOnActivation) {
+        m_markFocusOnActivation = false;
+        // Before the button draws itself for its focus.
+        if (static_cast<QFocusEvent *>(event)->reason() == Qt::ActiveWindowFocusReason)
+            setAttribute(Qt::WA_KeyboardFocusChange);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Form2::command1Click()

@@ -19,8 +19,12 @@ class Form2 : public QWidget
     /// Shows the box, or brings the one already shown to the front, with the focus on its button.
     void present();
 
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
   private:
     void command1Click();
 
     QPushButton *m_command1;
+    bool m_markFocusOnActivation = false;
 };

@@ -233,8 +233,8 @@ class RegistryWatch : public QObject
 ScreenReaderWatch::ScreenReaderWatch(WatchTiming timing, QObject *parent)
     : QObject(parent), m_timing(timing)
 {
-    // Nothing runs until a screen reader comes to the result line: without one, the program
-    // starts no thread and sends nothing.
+    // Nothing runs until a screen reader comes to the result line or a warning: without one,
+    // the program starts no thread and sends nothing.
     connect(&m_reading, &CurrentReading::needed, this, &ScreenReaderWatch::start);
 }
 

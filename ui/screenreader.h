@@ -31,8 +31,8 @@ struct WatchTiming {
 /// AT_SPI_BUS property, else org.a11y.Bus on the session bus. The registry's list of listeners
 /// is read again whenever a listener comes or goes; a bus or a registry that cannot be reached,
 /// and a reply that does not come, keep the last answer and are tried again later. It starts
-/// when a screen reader first comes to the result line (CurrentReading::need()). Until the
-/// first answer, and with no screen reader, the reading is LabelsInside.
+/// when a screen reader first comes to the result line or a warning (CurrentReading::need()).
+/// Until the first answer, and with no screen reader, the reading is LabelsInside.
 class ScreenReaderWatch : public QObject
 {
     Q_OBJECT

@@ -12,5 +12,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-# qemu-user runs the tests with the architecture's C library from the cross compiler's own.
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-${trimvel_cross_processor}-static -L ${CMAKE_FIND_ROOT_PATH})
+# qemu-user runs the tests with the architecture's C library from the cross compiler's own:
+# qemu-<processor>-static on Debian 12 and 13, qemu-<processor> on testing, whose
+# qemu-user-static is a name that qemu-user provides.
+find_program(TRIMVEL_QEMU NAMES qemu-${trimvel_cross_processor}-static
+                                qemu-${trimvel_cross_processor} REQUIRED)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${TRIMVEL_QEMU} -L ${CMAKE_FIND_ROOT_PATH})

@@ -12,6 +12,28 @@
 { read -r os_codename; read -r os_name; } < <(
     . /etc/os-release && printf '%s\n%s\n' "${VERSION_CODENAME:-}" "${PRETTY_NAME:-this release}")
 
+# The releases the suite runs on, by codename, and the name each run calls its own. Debian 12 and
+# 13 are supported; testing is run on request (scripts/test --release forky) and its Release file
+# may be served past its Valid-Until date, which apt then refuses.
+supported_releases=(bookworm trixie)
+testing_release=forky
+release_name() {
+    case "$1" in
+        bookworm) echo "Debian 12" ;;
+        trixie) echo "Debian 13" ;;
+        "$testing_release") echo "Debian testing ($1)" ;;
+        *) return 1 ;;
+    esac
+}
+
+# release_root_options CODENAME: the mmdebstrap options, one a line, that a root of CODENAME
+# needs; mmdebstrap keeps them in the root's apt configuration, so apt inside reads them too.
+release_root_options() {
+    if [[ "$1" == "$testing_release" ]]; then
+        echo '--aptopt=Acquire::Check-Valid-Until "false"'
+    fi
+}
+
 # ---- Becoming root ----
 
 # The settings a run keeps when it becomes root, and hands on into the other release's root...
@@ -116,7 +138,7 @@ root_stamp=/var/lib/trimvel-root-upgraded
 
 # make_root DIR SUITE PACKAGES [MMDEBSTRAP_OPTION...]: makes a root of the Debian SUITE in DIR
 # with mmdebstrap, from the archives apt already uses for this machine, with PACKAGES (comma-
-# separated) in it, unless DIR holds one already. Made aside and moved in place once complete;
+# separated) in it and the options SUITE needs (release_root_options), unless DIR holds one already. Made aside and moved in place once complete;
 # an unfinished one goes, and nothing else. As root, under lock_root DIR.
 make_root() {
     local dir="$1" suite="$2" packages="$3" mirrors
@@ -131,6 +153,9 @@ make_root() {
     fi
     mapfile -t mirrors < <("$_root_lib/../debian-mirrors" "$suite")
     [[ ${#mirrors[@]} -gt 0 ]] || return 1
+    local options
+    mapfile -t options < <(release_root_options "$suite")
+    set -- "${options[@]}" "$@"
     echo "== making a root of $suite in $dir ($*) from: ${mirrors[*]}"
     (
         new="$(mktemp -d "$dir.new.XXXXXX")"

@@ -21,6 +21,7 @@ import json
 import os
 import pty
 import re
+import shutil
 import socket
 import subprocess
 import threading
@@ -49,14 +50,15 @@ def orca_text(message, locale):
 QUIET = 1.2
 
 # The voice after an utterance is a dict, or a list of dicts for a message in a voice of its own
-# (flat review's lines).
-_SPEECH_LINE = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(\[?\{.*\}\]?)?\s*$")
+# (flat review's lines); Orca 51 breaks a long one over the lines that follow.
+_SPEECH_LINE = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(?:\[?\{.*)?$")
 _BRAILLE_LINE = re.compile(r"BRAILLE LINE:\s+'(.*)'\s*$")
 
-# Orca's key for "present last notification", which Orca leaves unbound: Insert+F12.
-LAST_NOTIFICATION_KEYS = "Insert+F12"
+# Orca's key for "present last notification", which Orca leaves unbound: Insert+F10 (Orca 51
+# binds Insert+F12 to caret navigation everywhere, 43 and 48 in web pages alone).
+LAST_NOTIFICATION_KEYS = "Insert+F10"
 _ORCA_MODIFIER = 1 << 8
-_LAST_NOTIFICATION_BINDING = [["F12", str(_ORCA_MODIFIER), str(_ORCA_MODIFIER), "1"]]
+_LAST_NOTIFICATION_BINDING = [["F10", str(_ORCA_MODIFIER), str(_ORCA_MODIFIER), "1"]]
 # Orca's settings as a deafblind user keeps them: braille on, and the command above bound, by
 # the command's name in Orca 43 and in Orca 48 (each ignores the other's).
 USER_SETTINGS = {
@@ -69,21 +71,28 @@ USER_SETTINGS = {
     "pronunciations": {},
     "keybindings": {},
 }
+# Orca 51 reads no such file: it keeps its settings in GSettings (braille on by default), here
+# in the key file of GLib's keyfile backend, the command bound by its name as in Orca 48.
+GSETTINGS_KEYFILE = ("[org/gnome/orca/default/keybindings]\n"
+                     f"entries={{'present_last_notification': {_LAST_NOTIFICATION_BINDING!r}}}\n")
 
 
 class Wording:
     """What Orca says and shows in its own words, which differ between its versions and its
-    languages: the role words, and whether a focused button's braille line starts with its
-    window ("Тримвель frame Рассчитать push button" in Orca 43, "Рассчитать button" in
-    Orca 48)."""
+    languages: the role words, whether a focused button's braille line starts with its window
+    ("Тримвель frame Рассчитать push button" in Orca 43 and 51, "Рассчитать button" in Orca 48,
+    whose settings lack the braille context it asks for), and whether an alert's braille shows
+    its description (from Orca 48 on)."""
 
-    def __init__(self, button, text, notification, frame, alert, window_on_braille_line):
+    def __init__(self, button, text, notification, frame, alert, window_on_braille_line,
+                 alert_description):
         self.button_role = button
         self.text = text
         self.notification = notification
         self.frame = frame
         self.alert = alert
         self.window_on_braille_line = window_on_braille_line
+        self.alert_description = alert_description
 
     def button(self, name):
         """A button as spoken."""
@@ -95,13 +104,16 @@ class Wording:
         return f"{window} {line}" if self.window_on_braille_line else line
 
 
-# By Orca's major version, the releases' own (Debian 12's 43, Debian 13's 48), and Orca's
-# language; no other.
+# By Orca's major version, the releases' own (Debian 12's 43, Debian 13's 48, testing's 51),
+# and Orca's language; no other.
 WORDINGS = {
-    (43, "C"): Wording("push button", "text", "notification", "frame", "alert", True),
-    (48, "C"): Wording("button", "text", "notification", "frame", "alert", False),
-    (43, "ru"): Wording("нажимаемая кнопка", "текст", "уведомление", "рамка", "тревога", True),
-    (48, "ru"): Wording("кнопка", "текст", "уведомление", "рамка", "тревога", False),
+    (43, "C"): Wording("push button", "text", "notification", "frame", "alert", True, False),
+    (48, "C"): Wording("button", "text", "notification", "frame", "alert", False, True),
+    (51, "C"): Wording("button", "text", "notification", "frame", "alert", True, True),
+    (43, "ru"): Wording("нажимаемая кнопка", "текст", "уведомление", "рамка", "тревога", True,
+                        False),
+    (48, "ru"): Wording("кнопка", "текст", "уведомление", "рамка", "тревога", False, True),
+    (51, "ru"): Wording("кнопка", "текст", "уведомление", "рамка", "тревога", True, True),
 }
 
 
@@ -169,7 +181,7 @@ class Orca:
         count = getattr(desktop, "screen_readers", 0) + 1
         desktop.screen_readers = count
         self._tag = "" if count == 1 else f"-{count}"
-        self.steps = []  # (what, utterances, problem or None)
+        self.steps = []  # (what, utterances, braille lines, problem or None)
         self.version = None  # Orca's major version
         self.wording = None  # its Wording
 
@@ -184,11 +196,13 @@ class Orca:
         return self
 
     def __exit__(self, exc_type, *exc):
-        if exc_type is not None:
+        if exc_type is not None or any(problem for *_, problem in self.steps):
             # Orca's whole log, for what it made of the events around a failed step.
-            kept = os.path.abspath("desktop-screen-reader-orca-debug.log")
+            name = "-".join(filter(None, ("orca-debug", self.locale)))
+            kept = os.path.abspath(f"desktop-screen-reader-{name}.log")
             with contextlib.suppress(OSError):
-                os.replace(os.path.join(self.desktop.dir, "orca-debug.log"), kept)
+                # The desktop's folder may be on another file system (a root's own /tmp).
+                shutil.move(os.path.join(self.desktop.dir, "orca-debug.log"), kept)
                 print(f"Orca's debug log: {kept}", flush=True)
         self.close()
 
@@ -242,7 +256,7 @@ class Orca:
         os.chmod(pgrep, 0o755)
         env["PATH"] = shims + os.pathsep + env.get("PATH", "/usr/bin:/bin")
 
-        # "43.1" from Orca 43, "Orca version 48.1, AT-SPI2 version: 2.56.2" from Orca 48.
+        # "43.1" from Orca 43, "Orca version 48.1, AT-SPI2 version: 2.56.2" from Orca 48 and 51.
         answer = subprocess.run(["orca", "--version"], env=env, stdin=subprocess.DEVNULL,
                                 capture_output=True, text=True, timeout=STEP_TIMEOUT).stdout
         found = re.search(r"(\d+)\.\d+", answer)
@@ -252,21 +266,30 @@ class Orca:
             raise Failure(f"Orca {answer.strip()!r} in {language!r}: its wording is not known "
                           f"here (known: {', '.join(f'Orca {v} in {l!r}' for v, l in WORDINGS)})")
         self.wording = WORDINGS[self.version, language]
+        if self.version >= 51:
+            keyfile = os.path.join(config, "glib-2.0", "settings", "keyfile")
+            os.makedirs(os.path.dirname(keyfile), exist_ok=True)
+            with open(keyfile, "w") as f:
+                f.write(GSETTINGS_KEYFILE)
+            env["GSETTINGS_BACKEND"] = "keyfile"
 
         master, slave = pty.openpty()
         tty.setraw(slave)  # no line-ending translation
         self._pty = (master, slave)
         threading.Thread(target=self._read_log, args=(master,), daemon=True).start()
-        self._proc = desk.spawn(["orca", "--debug-file", os.ttyname(slave), "--user-prefs",
-                                 prefs], env=env, log_name=f"orca{self._tag}.log")
+        # Orca 51 has no --user-prefs: its folder is always the one under XDG_DATA_HOME.
+        prefs_option = ["--user-prefs", prefs] if self.version < 51 else []
+        self._proc = desk.spawn(["orca", "--debug-file", os.ttyname(slave), *prefs_option],
+                                env=env, log_name=f"orca{self._tag}.log")
         ready = orca_text(READY, self.locale)
         wait_for(lambda: self._check_alive() or ready in self.said_since(0),
                  lambda: f"Orca to say {ready!r}; it said {self.said_since(0)}; its output:\n"
                          + desk.log_tail(f"orca{self._tag}.log"), timeout=STEP_TIMEOUT * 2)
         # Orca logs its braille lines whether or not it reached a display; these are to be
         # the ones it wrote to brltty's.
-        size = f"BRAILLE: Display size: ({BRAILLE_CELLS},1)"
-        wait_for(lambda: self._check_alive() or any(size in line for line in self._log()),
+        # "(40,1)" from Orca 43 and 48, "(40, 1)" from Orca 51.
+        size = re.compile(rf"BRAILLE: Display size: \({BRAILLE_CELLS}, ?1\)")
+        wait_for(lambda: self._check_alive() or any(size.search(line) for line in self._log()),
                  lambda: f"Orca to use brltty's {BRAILLE_CELLS}-cell display; its braille "
                          "log:\n" + "\n".join(line for line in self._log()
                                                if "BRAILLE:" in line)[-3000:])
@@ -437,7 +460,8 @@ def scenario_screen_reader(desk, program):
     accessibility on; what it says and shows on the braille display at each step is read from
     its debug log, in its own version's words. The start, a Tab round, a click into a box, a
     result by Space and by a click, each result on the braille line and again on Orca's "present
-    last notification", a warning said once, the author box with its texts, and each window's
+    last notification", a warning said once and its message on the braille line where the version
+    brailles an alert's description, the author box with its texts, and each window's
     title by Orca's own command (Insert+KP_Enter); then, with Orca and the program in
     ru_RU.UTF-8, the start, a result, the result again by flat review, and the author box.
     """
@@ -455,6 +479,17 @@ def scenario_screen_reader(desk, program):
 
     def press(*keys):
         return lambda: desk.key(*keys)
+
+    def press_physical(chord):
+        """Presses a chord as a keyboard does (XTEST keycodes): Orca 51 hears xdotool's
+        Insert+F10 with an Alt press between the two, and takes that for another chord."""
+        def action():
+            keyboard = Keyboard(desk)
+            try:
+                keyboard.press(chord)
+            finally:
+                keyboard.close()
+        return action
 
     def then(*actions):
         return lambda: [action() for action in actions]
@@ -506,6 +541,17 @@ def scenario_screen_reader(desk, program):
     def button(name):
         return orca().wording.button(name)
 
+    def warning_braille(text):
+        """A warning's braille lines as it opens: the alert, with its message where the version
+        brailles an alert's description, then ОК within the alert. Orca gathers the context of
+        the focus from the focus outwards and turns the pieces round, so that the alert's
+        description comes before its name there."""
+        words = orca().wording
+        alert = f"{WARNING_TITLE} {words.alert}"
+        if not words.alert_description:
+            return [button_braille(WARNING_OK, alert)]
+        return [f"{alert} {text}", button_braille(WARNING_OK, f"{text} {alert}")]
+
     def box_spoken(box):
         return f"{box} {orca().wording.text}"
 
@@ -519,7 +565,7 @@ def scenario_screen_reader(desk, program):
                     braille=[Whole(line)])
         # Orca 48 adds how long ago it came ("… 1 second ago").
         orca().step(f"present last notification: {result}",
-                    press(LAST_NOTIFICATION_KEYS), [line],
+                    press_physical(LAST_NOTIFICATION_KEYS), [line],
                     [said_once(result), said_once(RESULT)], braille=[line])
 
     def author_box_steps():
@@ -564,8 +610,7 @@ def scenario_screen_reader(desk, program):
         orca().step("Space on Рассчитать: the empty-field warning", press("space"),
                     [f"{orca().wording.alert} !", message, button(WARNING_OK)],
                     [said_once(message), not_said(orca().wording.notification)],
-                    braille=[button_braille(WARNING_OK,
-                                            f"{WARNING_TITLE} {orca().wording.alert}")])
+                    braille=warning_braille(message))
         orca().step("Space on ОК", press("space"), [button(CALCULATE)],
                     [not_said(message)], braille=[button_braille(CALCULATE)])
         orca().step("window title of the main window", press("Insert+KP_Enter"), [MAIN_TITLE],

@@ -151,8 +151,10 @@ def wait_active(app, title):
 #   [ 572884.477]  -> xdg_activation_v1@20.activate("…", wl_surface@3)
 # and 1.23 (Debian 13) names the event queue first and joins an object's interface and id with #:
 #   [ 574944.834] {Default Queue}  -> xdg_activation_v1#26.activate("…", wl_surface#36)
+# and 1.26 (Debian testing) stamps it with the time of day instead:
+#   [13:23:57.886009] {Default Queue}  -> xdg_wm_base#3.pong(12637457)
 # Objects are read as interface@id whichever way they are written.
-_LINE = re.compile(r"^\[\s*[\d.]+\]\s+(?:\{[^}]*\}\s+)?(?P<out>-> )?"
+_LINE = re.compile(r"^\[\s*[\d.:]+\]\s+(?:\{[^}]*\}\s+)?(?P<out>-> )?"
                    r"(?P<object>\w+[@#]\d+)\.(?P<name>\w+)\((?P<args>.*)\)\s*$")
 _OBJECT = re.compile(r"(\w+)[@#](\d+)")
 _STRING = re.compile(r'"((?:[^"\\]|\\.)*)"')

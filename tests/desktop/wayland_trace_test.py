@@ -3,8 +3,9 @@
 # SPDX-License-Identifier: MIT
 
 """The Wayland trace reader of the gnome-wayland scenario, on an excerpt of a real trace in each
-format libwayland writes: 1.21 (Debian 12, Qt 6.4) and 1.23 (Debian 13, Qt 6.8), each from a
-start, a calculation by the keyboard, F1, Space on O`K and F1 again. Each release runs the
+format libwayland writes: 1.21 (Debian 12, Qt 6.4), 1.23 (Debian 13, Qt 6.8) and 1.26 (Debian
+testing, Qt 6.11, mutter 50), each from a start, a calculation by the keyboard, F1, Space on O`K
+and F1 again. Each release runs the
 scenario in its own format only; this reads both everywhere."""
 
 import os
@@ -39,6 +40,11 @@ CASES = {
     "libwayland-1.23.log": [
         ("F1", [BOX, BOX], [BOX, BOX]),
         ("F1", [BOX, BOX], [BOX, BOX]),
+    ],
+    # The program as it is now, on Qt 6.11: once for each F1, stamped with the time of day.
+    "libwayland-1.26.log": [
+        ("F1", [BOX], [BOX]),
+        ("F1", [BOX], [BOX]),
     ],
 }
 

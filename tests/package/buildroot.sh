@@ -62,6 +62,8 @@ ensure_base() {
     local sources=()
     mapfile -t sources < <("$here/../../scripts/debian-mirrors" "$codename")
     [[ ${#sources[@]} -gt 0 ]] || exit 1
+    local options=()
+    mapfile -t options < <(release_root_options "$codename")
     echo "build root: making $base from: ${sources[*]}"
     local log="${base%.tar}.log" attempt
     # A download cut off by the network fails mmdebstrap as a whole; one more try then.
@@ -70,7 +72,7 @@ ensure_base() {
                 --skip=cleanup/apt/lists --skip=essential/unlink \
                 --setup-hook='mkdir -p "$1"/var/cache/apt/archives' \
                 --setup-hook="sync-in $archives /var/cache/apt/archives/" \
-                --customize-hook="sync-out /var/cache/apt/archives $archives" \
+                --customize-hook="sync-out /var/cache/apt/archives $archives" "${options[@]}" \
                 "$codename" "$base.new" "${sources[@]}" >"$log" 2>&1; then
             break
         fi

@@ -74,16 +74,31 @@ lintian)
         echo "expected the .deb, the .dsc and two .changes in $out, found: ${files[*]}"
         exit 1
     fi
+    # One source package serves Debian 12, 13 and testing: it keeps the Priority and
+    # Rules-Requires-Root fields, which Debian 12's dpkg (before 1.22.13) does not default, and
+    # debhelper compat 13, the highest that Debian 12's and 13's debhelper call stable. Testing's
+    # lintian calls those redundant or old, at pedantic level; that alone is let pass, by a
+    # lintian that knows those tags (an older one refuses to suppress a tag it does not know).
+    let_pass=()
+    for tag in redundant-priority-optional-field redundant-rules-requires-root-no-field \
+               package-uses-old-debhelper-compat-version; do
+        if lintian-explain-tags "$tag" >/dev/null 2>&1; then
+            let_pass+=("$tag")
+        fi
+    done
     # The package follows the newest Debian policy (Debian 13's); an older release's lintian,
     # which has not heard of it, says only that, and that alone is let pass there.
-    suppress=()
     declared="$(sed -n 's/^Standards-Version: *//p' "$out"/*.dsc)"
     known="$(python3 -c 'import json, sys
 print(json.load(open(sys.argv[1]))["releases"][0]["version"])' \
         /usr/share/lintian/data/debian-policy/releases.json)"
     if dpkg --compare-versions "$declared" gt "$known"; then
         echo "this lintian knows Debian policy up to $known, the package follows $declared"
-        suppress=(--suppress-tags newer-standards-version)
+        let_pass+=(newer-standards-version)
+    fi
+    suppress=()
+    if [[ ${#let_pass[@]} -gt 0 ]]; then
+        suppress=(--suppress-tags "$(IFS=,; echo "${let_pass[*]}")")
     fi
     lintian --fail-on error,warning,info,pedantic --info --pedantic --tag-display-limit 0 \
         "${suppress[@]}" "${files[@]}" || fail=1

@@ -64,6 +64,12 @@ fi
 
 ensure_base minbase
 new_root "$root" minbase
+# The release upgraded to may need apt options of its own (testing's Release file served past
+# its Valid-Until date): the old release's root takes them before piuparts runs apt there.
+mapfile -t options < <(release_root_options "$this")
+for option in "${options[@]}"; do
+    printf '%s;\n' "${option#--aptopt=}" >>"$root/etc/apt/apt.conf.d/99trimvel-upgrade"
+done
 echo "piuparts: trimvel $old on $previous, the system upgraded to $this, then trimvel $new"
 start=$SECONDS
 if ! piuparts --existing-chroot "$root" --hard-link -d "$previous" -d "$this" -m "$mirror main" \

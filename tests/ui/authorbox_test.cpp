@@ -31,6 +31,7 @@ class AuthorBoxTest : public QObject
     void f1ShowsTheSameBoxAgain();
     void otherKeysOpenNothing();
     void buttonIsTheOnlyFocusStop();
+    void f1DrawsTheKeyboardFocusOnTheButton_data();
     void f1DrawsTheKeyboardFocusOnTheButton();
     void mainWindowWorksBesideTheBox();
 
@@ -201,8 +202,21 @@ void AuthorBoxTest::buttonIsTheOnlyFocusStop()
     QVERIFY(!box->isVisible());
 }
 
+void AuthorBoxTest::f1DrawsTheKeyboardFocusOnTheButton_data()
+{
+    QTest::addColumn<bool>("shownBefore");
+    QTest::newRow("box never shown") << false;
+    QTest::newRow("box behind the main window") << true;
+}
+
 void AuthorBoxTest::f1DrawsTheKeyboardFocusOnTheButton()
 {
+    QFETCH(bool, shownBefore);
+    if (shownBefore) {
+        pressKey(m_form1.get(), f1());
+        QVERIFY(authorBoxes().value(0));
+        QVERIFY(showActive(m_form1.get()));
+    }
     pressKey(m_form1.get(), f1());
     QWidget *box = authorBoxes().value(0);
     QVERIFY(box);

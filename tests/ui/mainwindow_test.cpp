@@ -228,6 +228,9 @@ void MainWindowTest::captionsAndAccessibleNames()
 
     QWidget *widget = windowOrControl(windowName, controlName);
     QVERIFY(widget);
+    // Read as a screen reader meets the window: shown. A window's name is the title that its
+    // window on the screen carries (Qt 6.9 and later), and a window never shown has none.
+    widget->window()->show();
     if (widget->isWindow())
         QCOMPARE(widget->windowTitle(), caption);
     else

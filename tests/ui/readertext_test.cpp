@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
 // SPDX-License-Identifier: MIT
 
+#include "tests/support/modalboxwatch.h"
 #include "tests/support/uitest.h"
 #include "ui/accessibility.h"
 #include "ui/form1.h"
@@ -8,7 +9,9 @@
 #include "ui/notificationreading.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 
 #include <algorithm>
@@ -16,10 +19,10 @@
 
 using namespace Qt::StringLiterals;
 
-// What a screen reader reads from the result line and the author box, over the accessibility
-// interfaces Qt hands to the accessibility bus: the objects inside, their texts, and the line
-// each Orca version makes of them for the braille display and its notification history, by the
-// rules of its own source (the desktop scenario hears and reads the real thing, in minutes).
+// What a screen reader reads from the result line, the author box and the warnings, over the
+// accessibility interfaces Qt hands to the accessibility bus: the objects inside, their texts, and
+// the line each Orca version makes of them for the braille display and its notification history, by
+// the rules of its own source (the desktop scenario hears and reads the real thing, in minutes).
 class ReaderTextTest : public QObject
 {
     Q_OBJECT
@@ -33,8 +36,11 @@ class ReaderTextTest : public QObject
     void resultLineReadsOnce();
     void authorBoxReadsItsTexts_data();
     void authorBoxReadsItsTexts();
+    void warningReadsItsMessage_data();
+    void warningReadsItsMessage();
 
   private:
+    void typeAndCalculate(const QString &minimum, const QString &maximum, const QString &current);
     QAccessibleInterface *calculate(const QString &current);
 
     CurrentReading m_reading;
@@ -79,14 +85,15 @@ QString describeChildren(QAccessibleInterface *object)
 }
 
 // The labels Orca reads inside an object, top to bottom: of at least `minimumWords` words, and
-// not a repeat of the object's name or a part of it. A label counts by its name, or else by its
-// text.
-QList<QAccessibleInterface *> unrelatedLabels(QAccessibleInterface *root, int minimumWords)
+// not a repeat of the object's name or a part of it; from Orca 51 on, inside anything but a
+// notification, none that takes the focus. A label counts by its name, or else by its text.
+QList<QAccessibleInterface *> unrelatedLabels(QAccessibleInterface *root, int minimumWords,
+                                              bool skipFocusable = false)
 {
     const QString rootName = root->text(QAccessible::Name);
     QList<QAccessibleInterface *> labels;
     for (QAccessibleInterface *child : children(root)) {
-        if (child == nullptr || !isLabel(child))
+        if (child == nullptr || !isLabel(child) || (skipFocusable && child->state().focusable))
             continue;
         QString name = child->text(QAccessible::Name);
         if (name.isEmpty())
@@ -139,28 +146,45 @@ QString orca48NotificationLine(QAccessibleInterface *line)
     return tokens.join(u' ');
 }
 
-// An alert's texts after its title. Orca 43: its labels of any length, then its description.
-// Orca 48: its description, or else its own text, or else its labels of three words or more.
-QString orca43AlertTexts(QAccessibleInterface *alert)
+// An alert's texts after its title (its static text). Orca 43: its labels of any length, then
+// its description. Orca 48: its description, or else its own text, or else its labels of three
+// words or more. Orca 51: as Orca 48, with no label that takes the focus.
+QString alertTexts(QAccessibleInterface *alert, int orca)
 {
+    const QString description = alert->text(QAccessible::Description);
     QStringList texts;
-    for (QAccessibleInterface *label : unrelatedLabels(alert, 1))
+    if (orca == 43) {
+        for (QAccessibleInterface *label : unrelatedLabels(alert, 1))
+            texts << label->text(QAccessible::Name);
+        if (!description.isEmpty())
+            texts << description;
+        return texts.join(u' ');
+    }
+    if (!description.isEmpty())
+        return description;
+    if (!textOf(alert).isEmpty())
+        return textOf(alert);
+    for (QAccessibleInterface *label : unrelatedLabels(alert, 3, orca >= 51))
         texts << label->text(QAccessible::Name);
-    if (!alert->text(QAccessible::Description).isEmpty())
-        texts << alert->text(QAccessible::Description);
     return texts.join(u' ');
 }
 
-QString orca48AlertTexts(QAccessibleInterface *alert)
+// What of an alert's own goes on the braille line as it opens, before its role word. Orca 43:
+// its name alone, or a label's text that the alert names as its own (none do). Orca 48 and 51:
+// the name, then the description.
+QString alertBraille(QAccessibleInterface *alert, int orca)
 {
-    if (!alert->text(QAccessible::Description).isEmpty())
-        return alert->text(QAccessible::Description);
-    if (!textOf(alert).isEmpty())
-        return textOf(alert);
-    QStringList texts;
-    for (QAccessibleInterface *label : unrelatedLabels(alert, 3))
-        texts << label->text(QAccessible::Name);
-    return texts.join(u' ');
+    QStringList shown{alert->text(QAccessible::Name)};
+    const QString description = alert->text(QAccessible::Description);
+    if (orca >= 48 && !description.isEmpty())
+        shown << description;
+    return shown.join(u' ');
+}
+
+// The reading the program is told of for each Orca version by the watch of the registry.
+NotificationReading readingOf(int orca)
+{
+    return orca == 43 ? NotificationReading::LabelsInside : NotificationReading::OwnNameAndLabels;
 }
 
 } // namespace
@@ -182,15 +206,21 @@ void ReaderTextTest::cleanup()
     m_form.reset();
 }
 
-// Types 0, 100 and `current` into the boxes, clicks Рассчитать and gives the result line.
-QAccessibleInterface *ReaderTextTest::calculate(const QString &current)
+void ReaderTextTest::typeAndCalculate(const QString &minimum, const QString &maximum,
+                                      const QString &current)
 {
-    for (const auto &[box, text] : {std::pair{u"Text1"_s, u"0"_s}, std::pair{u"Text2"_s, u"100"_s},
+    for (const auto &[box, text] : {std::pair{u"Text1"_s, minimum}, std::pair{u"Text2"_s, maximum},
                                     std::pair{u"Text3"_s, current}}) {
         m_form->findChild<QWidget *>(box)->setFocus();
         typeText(m_form.get(), text);
     }
     QTest::mouseClick(m_form->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
+}
+
+// Types 0, 100 and `current` into the boxes, clicks Рассчитать and gives the result line.
+QAccessibleInterface *ReaderTextTest::calculate(const QString &current)
+{
+    typeAndCalculate(u"0"_s, u"100"_s, current);
     return QAccessible::queryAccessibleInterface(m_form->findChild<QLabel *>(u"Label5"_s));
 }
 
@@ -232,24 +262,77 @@ void ReaderTextTest::resultLineReadsOnce()
 
 void ReaderTextTest::authorBoxReadsItsTexts_data()
 {
-    QTest::addColumn<bool>("orca48");
+    QTest::addColumn<int>("orca");
 
-    QTest::newRow("Orca 43: its labels") << false;
-    QTest::newRow("Orca 48: its text") << true;
+    for (int orca : {43, 48, 51})
+        QTest::addRow("Orca %d", orca) << orca;
 }
 
 void ReaderTextTest::authorBoxReadsItsTexts()
 {
-    QFETCH(bool, orca48);
+    QFETCH(int, orca);
 
+    m_reading.set(readingOf(orca));
     Form2 box;
     box.present();
     QAccessibleInterface *alert = QAccessible::queryAccessibleInterface(&box);
     QVERIFY(alert);
     QCOMPARE(alert->role(), QAccessible::AlertMessage);
     QCOMPARE(alert->text(QAccessible::Name), u"Автор:"_s);
-    QCOMPARE(orca48 ? orca48AlertTexts(alert) : orca43AlertTexts(alert),
-             u"Успешной работы! Разработчики Тримвеля"_s);
+    QCOMPARE(alertTexts(alert, orca), u"Успешной работы! Разработчики Тримвеля"_s);
+    QCOMPARE(alertBraille(alert, orca), u"Автор:"_s);
+}
+
+void ReaderTextTest::warningReadsItsMessage_data()
+{
+    QTest::addColumn<int>("orca");
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QString>("message");
+
+    const QString tooLarge = u"1"_s + QString(309, u'0');
+    const struct {
+        QStringList typed;
+        QString message;
+    } warnings[] = {
+        {{QString(), u"100"_s, u"12"_s}, u"Пустое поле ввода!"_s},
+        {{u"100"_s, u"0"_s, u"12"_s}, u"Минимальное измеряемое значение больше максимального!"_s},
+        {{u"0"_s, u"100"_s, u"3"_s}, u"Недопустимое значение измеренной силы тока!"_s},
+        {{u"0"_s, tooLarge, u"12"_s}, u"Число слишком велико для расчёта!"_s},
+    };
+    for (const auto &warning : warnings)
+        for (int orca : {43, 48, 51})
+            QTest::addRow("Orca %d: %s", orca, qPrintable(warning.message))
+                << orca << warning.typed << warning.message;
+}
+
+// The warning as a screen reader meets it, while it is up: an alert named "!", its message said
+// once, and on the braille line from Orca 48 on.
+void ReaderTextTest::warningReadsItsMessage()
+{
+    QFETCH(int, orca);
+    QFETCH(QStringList, typed);
+    QFETCH(QString, message);
+
+    m_reading.set(readingOf(orca));
+    QString name;
+    QString read;
+    QString brailled;
+    ModalBoxWatch watch;
+    watch.setWhileOpen([&] {
+        QAccessibleInterface *alert =
+            QAccessible::queryAccessibleInterface(QApplication::activeModalWidget());
+        if (alert == nullptr || alert->role() != QAccessible::AlertMessage)
+            return;
+        name = alert->text(QAccessible::Name);
+        read = alertTexts(alert, orca);
+        brailled = alertBraille(alert, orca);
+    });
+    typeAndCalculate(typed.value(0), typed.value(1), typed.value(2));
+
+    QCOMPARE(watch.takeSeen().size(), 1);
+    QCOMPARE(name, u"!"_s);
+    QCOMPARE(read, message);
+    QCOMPARE(brailled, orca == 43 ? name : name + u' ' + message);
 }
 
 TRIMVEL_UI_TEST_MAIN(ReaderTextTest)
