@@ -26,12 +26,19 @@ release_name() {
     esac
 }
 
-# release_root_options CODENAME: the mmdebstrap options, one a line, that a root of CODENAME
-# needs; mmdebstrap keeps them in the root's apt configuration, so apt inside reads them too.
-release_root_options() {
+# release_apt_config CODENAME: the apt settings, one a line, that a system of CODENAME needs
+# here; for a root, release_root_options hands them to mmdebstrap, which keeps them in the root's
+# apt configuration, so apt inside reads them too.
+release_apt_config() {
     if [[ "$1" == "$testing_release" ]]; then
-        echo '--aptopt=Acquire::Check-Valid-Until "false"'
+        echo 'Acquire::Check-Valid-Until "false";'
     fi
+}
+release_root_options() {
+    local setting
+    while read -r setting; do
+        echo "--aptopt=$setting"
+    done < <(release_apt_config "$1")
 }
 
 # ---- Becoming root ----
@@ -138,8 +145,9 @@ root_stamp=/var/lib/trimvel-root-upgraded
 
 # make_root DIR SUITE PACKAGES [MMDEBSTRAP_OPTION...]: makes a root of the Debian SUITE in DIR
 # with mmdebstrap, from the archives apt already uses for this machine, with PACKAGES (comma-
-# separated) in it and the options SUITE needs (release_root_options), unless DIR holds one already. Made aside and moved in place once complete;
-# an unfinished one goes, and nothing else. As root, under lock_root DIR.
+# separated) in it and the options SUITE needs (release_root_options), unless DIR holds one
+# already. Made aside and moved in place once complete; an unfinished one goes, and nothing
+# else. As root, under lock_root DIR.
 make_root() {
     local dir="$1" suite="$2" packages="$3" mirrors
     shift 3

@@ -20,8 +20,8 @@ KEYCODES = {
     "Return": 36, "Ctrl": 37, "A": 38, "semicolon": 47, "grave": 49, "H": 43, "Shift": 50,
     "Z": 52, "X": 53,
     "C": 54, "V": 55, "comma": 59, "period": 60, "slash": 61, "Alt": 64, "space": 65, "F1": 67,
-    "F10": 76, "Num_Lock": 77, "KP_7": 79, "KP_9": 81, "KP_4": 83, "KP_Subtract": 82, "KP_1": 87, "KP_0": 90,
-    "KP_Decimal": 91, "KP_Enter": 104, "AltGr": 108, "Home": 110, "Left": 113, "End": 115,
+    "F10": 76, "Num_Lock": 77, "KP_7": 79, "KP_9": 81, "KP_4": 83, "KP_Subtract": 82, "KP_1": 87,
+    "KP_0": 90, "KP_Decimal": 91, "KP_Enter": 104, "AltGr": 108, "Home": 110, "Left": 113, "End": 115,
     "Insert": 118, "Delete": 119,
 }
 

@@ -66,10 +66,7 @@ ensure_base minbase
 new_root "$root" minbase
 # The release upgraded to may need apt options of its own (testing's Release file served past
 # its Valid-Until date): the old release's root takes them before piuparts runs apt there.
-mapfile -t options < <(release_root_options "$this")
-for option in "${options[@]}"; do
-    printf '%s;\n' "${option#--aptopt=}" >>"$root/etc/apt/apt.conf.d/99trimvel-upgrade"
-done
+release_apt_config "$this" >>"$root/etc/apt/apt.conf.d/99trimvel-upgrade"
 echo "piuparts: trimvel $old on $previous, the system upgraded to $this, then trimvel $new"
 start=$SECONDS
 if ! piuparts --existing-chroot "$root" --hard-link -d "$previous" -d "$this" -m "$mirror main" \
