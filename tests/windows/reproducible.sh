@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The zip and the setup are the same bytes from every clone: the last commit is cloned twice,
-# each clone built for Windows in another folder, under another umask, time zone, locale and
-# number of jobs (against the same cached Qt), and the two zips and setups compared byte for
-# byte; where they differ, the files inside that do are named.
-# Usage: reproducible.sh PROJECT_DIR WORK_DIR WINDOWS_QT QT_HOST_PATH
+# each clone built by its own scripts/build-windows in another folder, under another umask, time
+# zone, locale and number of jobs (against the same cached Qt), and the two zips and setups
+# compared byte for byte; where they differ, the files inside that do are named.
+# Usage: reproducible.sh PROJECT_DIR WORK_DIR WINDOWS_CACHE
 set -euo pipefail
-project="$1" work="$2" qt="$3" host="$4"
+project="$1" work="$2" cache="$3"
 
 rm -rf "$work" && mkdir -p "$work"
 build() {
@@ -14,19 +14,18 @@ build() {
     (
         cd "$clone"
         umask "$mask"
-        export TZ="$zone" LC_ALL="$locale"
-        # As scripts/build-windows builds.
-        SOURCE_DATE_EPOCH="$(dpkg-parsechangelog -l debian/changelog -STimestamp)"
-        export SOURCE_DATE_EPOCH
-        cmake --preset windows -DTRIMVEL_WINDOWS_QT="$qt" -DQT_HOST_PATH="$host" >/dev/null
-        cmake --build --preset windows -j "$jobs" --target trimvel >/dev/null
-        cmake --build --preset windows --target windows_packages >/dev/null
+        env -u SOURCE_DATE_EPOCH TZ="$zone" LC_ALL="$locale" TRIMVEL_WINDOWS_CACHE="$cache" \
+            TRIMVEL_WINDOWS_JOBS="$jobs" scripts/build-windows >"$clone.log" 2>&1 || {
+            tail -n 30 "$clone.log"
+            echo "FAIL: scripts/build-windows failed in $clone"
+            exit 1
+        }
     )
 }
-build "$work/first" 022 UTC C.UTF-8 6 &
-first=$!
+# One after the other: builds side by side link within the same second, which would hide a time
+# of the link in the files.
+build "$work/first" 022 UTC C.UTF-8 6
 build "$work/second/other/path" 077 Asia/Novosibirsk ru_RU.UTF-8 2
-wait "$first"
 
 status=0
 for file in "$work"/first/build/windows/trimvel-*-win64.zip "$work"/first/build/windows/trimvel-*-win64-setup.exe; do
