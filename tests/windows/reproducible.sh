@@ -7,10 +7,17 @@
 set -euo pipefail
 project="$1" work="$2" cache="$3"
 
+# The source may belong to another user than the one who runs the tests (a CI checkout).
+git=(git -c safe.directory="$project")
+if ! "${git[@]}" -C "$project" rev-parse -q --verify HEAD >/dev/null 2>&1; then
+    # A git worktree copied into another release's root keeps its repository outside.
+    echo "SKIP: $project is no git repository here, so there is no commit to clone"
+    exit 77
+fi
 rm -rf "$work" && mkdir -p "$work"
 build() {
     local clone="$1" mask="$2" zone="$3" locale="$4" jobs="$5"
-    git clone -q --no-hardlinks "$project" "$clone"
+    "${git[@]}" clone -q --no-hardlinks "$project" "$clone"
     (
         cd "$clone"
         umask "$mask"

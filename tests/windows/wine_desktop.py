@@ -426,7 +426,7 @@ def scenario_installer(desk, setups, shots):
         # What Windows itself leaves: the uninstaller ran from a copy in the temporary folder,
         # which the restart deleted and whose folder Windows' disk clean-up takes.
         temporary = {f for f in after["files"] - before["files"]
-                     if re.fullmatch(r"users/[^/]+/Temp/~nsu\d*\.tmp", f)
+                     if re.fullmatch(r"users/[^/]+/(AppData/Local/)?Temp/~nsu\d*\.tmp", f)
                      and not os.listdir(os.path.join(prefix.drive, f))}
         if temporary:
             print(f"note: the uninstaller's empty temporary folder is left: {sorted(temporary)}")
