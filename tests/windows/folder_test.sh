@@ -57,7 +57,7 @@ resources="$(python3 "$here/peresources.py" "$stage/trimvel.exe")"
 want_icons="$(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$sizes_file" | sort -n | sed 's/.*/icon &x&/')"
 have_icons="$(grep '^icon ' <<< "$resources" | sort -t' ' -k2n)"
 [[ "$have_icons" == "$want_icons" ]] ||
-    fail "trimvel.exe's icon holds $(echo $have_icons), not every theme size: $(echo $want_icons)"
+    fail "trimvel.exe's icon holds $(tr '\n' ' ' <<< "$have_icons"), not every theme size: $(tr '\n' ' ' <<< "$want_icons")"
 copyright="$(sed -n '0,/^Copyright: /s/^Copyright: //p' "$here/../../debian/copyright")"
 for want in "ProductName=Тримвель" "ProductVersion=$version" "FileVersion=$version" \
             "OriginalFilename=trimvel.exe" "LegalCopyright=© $copyright"; do
