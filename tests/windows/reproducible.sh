@@ -48,5 +48,7 @@ if [[ $status -ne 0 ]]; then
         cmp -s "$work/first/build/windows/stage/$rel" "$work/second/other/path/build/windows/stage/$rel" ||
             echo "  differs inside: $rel"
     done < <(cd "$work/first/build/windows/stage" && find . -type f | sort)
+    exit $status
 fi
-exit $status
+# Two whole builds with their Wine prefixes are some gigabytes: kept only to look into a failure.
+rm -rf "$work"
