@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
+# SPDX-License-Identifier: MIT
+
 # Cross-building for Windows x86-64 with Debian's mingw-w64 (g++-mingw-w64-x86-64-posix): the
 # "posix" thread model, which C++'s std::thread and Qt need. Used for Qt's own Windows build
 # (scripts/build-windows) and for the program's; TRIMVEL_WINDOWS_QT names the Qt to find.

@@ -1,3 +1,6 @@
+; SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
+; SPDX-License-Identifier: MIT
+
 ; The Windows installer of Тримвель: per user without administrator rights by default, for all
 ; users with /ALLUSERS (run as administrator). /S installs and uninstalls silently, /D=FOLDER
 ; names the folder. Installing over an earlier version uninstalls it first, in its own folder.

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
+# SPDX-License-Identifier: MIT
+
 """Packs PNG images into one Windows icon file (.ico), each PNG stored as it is.
 
 Windows reads PNG images inside an icon since Vista, at every size; keeping the rendered PNGs

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
+# SPDX-License-Identifier: MIT
+
 """Packs the installed Windows folder into the zip and, with NSIS's makensis, the installer.
 
 Both are the same bytes on every build of one commit: every file is dated by the newest entry of

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
+# SPDX-License-Identifier: MIT
+
 # The folder that `cmake --install` lays out for Windows holds all that its programs load and
 # nothing they do not: every DLL that the program, the plugins Qt loads and the DLLs they bring
 # import is in the folder or is Windows' own (one of Wine's system DLLs), and every DLL in the
@@ -67,7 +70,7 @@ done
 
 for file in qt.conf translations/qtbase_ru.qm licenses/Qt/LGPL-3.0-only.txt \
             licenses/Qt/GPL-3.0-only.txt licenses/Qt/copyright.txt licenses/runtime/README.txt \
-            licenses/trimvel/copyright.txt; do
+            licenses/trimvel/LICENSE.txt licenses/trimvel/copyright.txt; do
     [[ -s "$stage/$file" ]] || fail "missing: $file"
 done
 grep -q "source package qt6-base, version " "$stage/licenses/Qt/README.txt" ||

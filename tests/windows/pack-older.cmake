@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
+# SPDX-License-Identifier: MIT
+
 # Makes the zip and the setup (the windows_packages target), then the setup of an earlier
 # version from the same folder, version 0.9.0, with a file of its own.
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD} --target windows_packages

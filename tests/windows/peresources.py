@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
+# SPDX-License-Identifier: MIT
+
 """Prints what a Windows program carries in its resources: the pixel size of each icon image,
 and each text of its version information.
 

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
+# SPDX-License-Identifier: MIT
+
 # The zip and the setup are the same bytes from every clone: the last commit is cloned twice,
 # each clone built by its own scripts/build-windows in another folder, under another umask, time
 # zone, locale and number of jobs (against the same cached Qt), and the two zips and setups

@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
+# SPDX-License-Identifier: MIT
+
 """The Windows build on a private X desktop under Wine: the program's own window, typed at with
 physical keys (X keycodes through XTEST, which Wine reads as a keyboard's), read back through the
 clipboard (Wine hands the Windows clipboard to the X CLIPBOARD selection).
