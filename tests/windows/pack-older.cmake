@@ -1,10 +1,13 @@
 # SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
 # SPDX-License-Identifier: MIT
 
-# Makes the zip and the setup (the windows_packages target), then the setup of an earlier
-# version from the same folder, version 0.9.0, with a file of its own.
+# Makes the zip and the setup (the windows_packages target), unpacks the zip as a user does,
+# into a folder of their own (UNZIPPED), then makes the setup of an earlier version from the
+# same folder, version 0.9.0, with a file of its own.
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD} --target windows_packages
                 COMMAND_ERROR_IS_FATAL ANY)
+file(REMOVE_RECURSE "${UNZIPPED}")
+file(ARCHIVE_EXTRACT INPUT ${ZIP} DESTINATION "${UNZIPPED}")
 file(REMOVE_RECURSE ${OLDER})
 file(COPY ${BUILD}/stage/ DESTINATION ${OLDER}/stage)
 file(WRITE ${OLDER}/stage/old-version-only.txt "A file that only the earlier version has.\n")
