@@ -1,0 +1,473 @@
+#!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Разработчики Тримвеля
+# SPDX-License-Identifier: MIT
+
+"""The Windows build on a private X desktop under Wine: the program's own window, typed at with
+physical keys (X keycodes through XTEST, which Wine reads as a keyboard's), read back through the
+clipboard (Wine hands the Windows clipboard to the X CLIPBOARD selection).
+
+Usage: wine_desktop.py calculation[@SCALE[:gdi]] WINE_RUN PROGRAM_FOLDER [SCREENSHOT_FOLDER]
+       wine_desktop.py installer WINE_RUN OLDER_SETUP:SETUP VERSION
+Each scenario makes a fresh Wine prefix of its own in a temporary folder. SCALE 2 runs at
+200 %; gdi runs the program with Qt's GDI font database (see WineDesktop).
+"""
+
+import contextlib
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "desktop"))
+import desktop  # noqa: E402
+import keyboard  # noqa: E402
+from desktop import Failure  # noqa: E402
+
+MAIN_TITLE = desktop.MAIN_TITLE
+AUTHOR_TITLE = desktop.AUTHOR_TITLE
+WARNING_TITLE = desktop.WARNING_TITLE
+# A Windows program starts under Wine in seconds, the first in a prefix in more.
+START_TIMEOUT = 60.0
+
+# Where the controls stand in the main window, in twips as the window places them (ui/form1.cpp):
+# 15 twips to a pixel at 100 %.
+TWIPS = {
+    "minimum": (5160, 240, 1092, 288),
+    "maximum": (5160, 840, 1092, 288),
+    "current": (5160, 1320, 1092, 288),
+    "calculate": (2400, 1920, 1812, 348),
+    "result": (5160, 2640, 1092, 252),
+}
+# Extra keys of the evdev keyboard, beside the ones the desktop scenarios use.
+keyboard.KEYCODES.update({"Up": 111, "Down": 116, "Escape": 9, "F4": 70})
+
+
+class WineDesktop(desktop.Desktop):
+    """The private X desktop with openbox, and a Wine prefix of its own for the program."""
+
+    def __init__(self, wine_run, scale=1, gdi_fonts=False):
+        super().__init__()
+        self.wine_run = wine_run
+        self.scale = scale
+        self.prefix = None
+        # Wine has no Times New Roman, and Qt's DirectWrite font database (Qt 6.8's default on
+        # Windows) takes each font file's own family name, so Wine's font replacement (below)
+        # does not reach it: the windows get some wider serif and their labels are cut off.
+        # Qt's GDI font database asks Wine by name and gets the replacement, as a Windows
+        # machine gets its Times New Roman. The program as shipped runs with DirectWrite.
+        self.program_env = {"QT_QPA_PLATFORM": "windows:fontengine=gdi"} if gdi_fonts else {}
+        self.label = f"{100 * scale}{'-gdi' if gdi_fonts else ''}"
+
+    def __enter__(self):
+        super().__enter__()
+        try:
+            self.prefix = os.path.join(self.dir, "wineprefix")
+            self.env.update(WINEPREFIX=self.prefix, WINEDEBUG="-all")
+            # The prefix made, and Wine's services started, before the program.
+            self.wine(["cmd", "/c", "exit"], timeout=START_TIMEOUT)
+            self.set_fonts_and_scale()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def close(self):
+        if self.prefix and os.path.isdir(self.prefix):
+            # Wine's server and services of this prefix end with it.
+            subprocess.run(["wineserver", "-k"], env=dict(self.env), check=False,
+                           stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
+        super().close()
+
+    def wine(self, args, timeout=desktop.STEP_TIMEOUT):
+        return self.run([self.wine_run, self.prefix, "-", *args], timeout=timeout)
+
+    def set_fonts_and_scale(self):
+        """Wine has no Times New Roman, the font the windows ask for: its font replacement names
+        Liberation Serif (same metrics, Cyrillic) instead, as a Windows machine has the real one.
+        The scale is Wine's screen resolution (LogPixels), 96 dots per inch at 100 %."""
+        self.wine(["reg", "add", r"HKCU\Software\Wine\Fonts\Replacements", "/v",
+                   "Times New Roman", "/t", "REG_SZ", "/d", "Liberation Serif", "/f"])
+        self.wine(["reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
+                   "/t", "REG_DWORD", "/d", str(96 * self.scale), "/f"])
+        # The registry is written when the server ends; the program starts a new one.
+        subprocess.run(["wineserver", "-w"], env=dict(self.env), check=True, timeout=30)
+
+    def start_program(self, exe, env=None):
+        run_env = dict(self.env)
+        run_env.update(env or {})
+        proc = self.spawn([self.wine_run, self.prefix, "-", exe], env=run_env,
+                          log_name=f"program-{len(self.programs)}.log")
+        program = WineProgram(self, proc)
+        self.programs.append(program)
+        program.window = program.wait_window(MAIN_TITLE, timeout=START_TIMEOUT)
+        return program
+
+
+class WineProgram:
+    def __init__(self, desk, proc):
+        self.desk = desk
+        self.proc = proc
+        self.keys = keyboard.Keyboard(desk)
+        self.window = None
+
+    def kill(self):
+        self.keys.close()
+        self.desk.stop(self.proc)
+
+    def log(self):
+        with open(self.proc.log_path, errors="replace") as f:
+            return f.read()[-3000:]
+
+    def windows(self, title):
+        out = self.desk.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
+                            check=False)
+        return out.split()
+
+    def wait_window(self, title, timeout=desktop.STEP_TIMEOUT):
+        def found():
+            if self.proc.poll() is not None:
+                raise Failure(f"the program ended ({self.proc.returncode}) before its window "
+                              f"{title!r} showed; its output:\n{self.log()}")
+            return self.windows(title)
+        return desktop.wait_for(found, f"the window {title!r}", timeout=timeout)[0]
+
+    def wait_no_window(self, title):
+        desktop.wait_for(lambda: not self.windows(title), f"the window {title!r} to close")
+
+    def geometry(self, window):
+        """A window's place on the screen and its size. (xdotool adds the window manager's
+        frame to the place of a window that Wine maps inside it.)"""
+        info = {}
+        for line in self.desk.run(["xwininfo", "-id", window]).splitlines():
+            key, _, value = line.strip().partition(":")
+            info[key] = value.strip()
+        return tuple(int(info[key]) for key in ("Absolute upper-left X", "Absolute upper-left Y",
+                                                "Width", "Height"))
+
+    def centre(self, control):
+        """Where a control's middle is on the screen."""
+        x, y, _, _ = self.geometry(self.window)
+        left, top, width, height = TWIPS[control]
+        factor = self.desk.scale / 15
+        return (x + round((left + width / 2) * factor), y + round((top + height / 2) * factor))
+
+    def click(self, control, button=1):
+        self.desk.click_at(*self.centre(control), button=button)
+
+    def press(self, *chords):
+        for chord in chords:
+            self.keys.press(chord)
+            time.sleep(0.05)
+
+    def type_digits(self, text):
+        names = {"-": "minus", ".": "period"}
+        self.press(*(names.get(c, c) for c in text))
+
+    def fill(self, control, text):
+        """Clicks into a box, selects what it holds and types over it."""
+        self.click(control)
+        self.press("Home", "Shift+End", "Delete")
+        self.type_digits(text)
+
+    def calculate(self, minimum, maximum, current):
+        for control, text in (("minimum", minimum), ("maximum", maximum), ("current", current)):
+            self.fill(control, text)
+        self.click("calculate")
+
+    def clipboard(self):
+        return self.desk.selection("clipboard").replace("\r\n", "\n")
+
+    def choose_from_menu(self, key):
+        """Opens the result line's context menu and chooses an entry by the keyboard: Down
+        comes to the first entry (Копировать), Up to the last (Выделить всё)."""
+        self.click("result", button=3)
+        # The menu takes the keyboard once it is up; Wine maps it in a moment.
+        time.sleep(0.7)
+        self.press(key, "Return")
+        time.sleep(0.3)
+
+    def copy_result(self):
+        """Выделить всё, then Копировать, from the result line's context menu."""
+        marker = f"marker {time.monotonic()}"
+        subprocess.run(["xclip", "-in", "-selection", "clipboard"], input=marker.encode(),
+                       env=self.desk.env, check=True, timeout=10)
+        self.choose_from_menu("Up")
+        self.choose_from_menu("Down")
+        return desktop.wait_for(lambda: (text := self.clipboard()) != marker and text,
+                                "the result in the clipboard after Копировать")
+
+    def expect_result(self, expected):
+        got = self.copy_result()
+        if got != expected:
+            raise Failure(f"the result line holds {got!r}, expected {expected!r}")
+
+
+def scenario_calculation(desk, folder, shots):
+    """0/100/12 gives 50 and -50/150/12.5 gives 56.25; an empty box warns; F1 shows the author
+    box; the windows are pictured."""
+    program = desk.start_program(os.path.join(folder, "trimvel.exe"), env=desk.program_env)
+    program.calculate("0", "100", "12")
+    program.expect_result("50")
+    program.calculate("-50", "150", "12.5")
+    program.expect_result("56.25")
+    if shots:
+        desk.screenshot(os.path.join(shots, f"windows-main-{desk.label}.png"))
+
+    program.fill("minimum", "")
+    program.click("calculate")
+    box = program.wait_window(WARNING_TITLE)
+    # A message box copies its title and text on Ctrl+C.
+    program.press("Ctrl+C")
+    text = desktop.wait_for(lambda: "Пустое поле ввода!" in (t := program.clipboard()) and t,
+                            "the warning's text in the clipboard after Ctrl+C")
+    print(f"warning box: {text!r}")
+    program.press("Return")
+    program.wait_no_window(WARNING_TITLE)
+    del box
+
+    program.press("F1")
+    program.wait_window(AUTHOR_TITLE)
+    if shots:
+        desk.screenshot(os.path.join(shots, f"windows-author-{desk.label}.png"))
+    # The box's one button has the focus; a push button takes Space.
+    program.press("space")
+    program.wait_no_window(AUTHOR_TITLE)
+
+    program.press("Alt+F4")
+    desktop.wait_for(lambda: program.proc.poll() is not None, "the program to end on Alt+F4")
+    if program.proc.returncode != 0:
+        raise Failure(f"the program ended with {program.proc.returncode}")
+
+
+def shortcut_target(path):
+    """The Windows path a shell link (.lnk) starts: its item list, the drive and then each
+    folder's and the file's long name (MS-SHLLINK)."""
+    import struct
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:4] != b"L\0\0\0" or not struct.unpack_from("<I", data, 20)[0] & 1:
+        raise Failure(f"{path} is no shell link with an item list")
+    end = 78 + struct.unpack_from("<H", data, 76)[0]
+    pos, parts = 78, []
+    while pos + 2 <= end:
+        size = struct.unpack_from("<H", data, pos)[0]
+        if size == 0:
+            break
+        item = data[pos + 2:pos + size]
+        pos += size
+        if item[0] & 0x70 == 0x20:  # a drive, "C:\"
+            parts.append(item[1:].split(b"\0")[0].decode("ascii").rstrip("\\"))
+        elif item[0] & 0x70 == 0x30:  # a folder or a file: its long name ends the item
+            body = item[:-2]
+            body = body[:-2] if body.endswith(b"\0\0") else body
+            start = len(body)
+            while start >= 2 and body[start - 2:start] != b"\0\0":
+                start -= 2
+            parts.append(body[start:].decode("utf-16-le"))
+    return "\\".join(parts)
+
+
+UNINSTALL_KEY = r"Software\Microsoft\Windows\CurrentVersion\Uninstall\ru.trimvel.trimvel"
+
+
+class Prefix:
+    """What a Wine prefix holds: its files on C:, and its registry as `reg export` writes it,
+    to compare before an install and after the uninstall."""
+
+    def __init__(self, desk):
+        self.desk = desk
+        self.drive = os.path.join(desk.prefix, "drive_c")
+
+    def unix_path(self, windows_path):
+        if not windows_path.upper().startswith("C:\\"):
+            raise Failure(f"{windows_path!r} is not on drive C:")
+        return os.path.join(self.drive, *windows_path[3:].split("\\"))
+
+    def files(self):
+        found = set()
+        for root, dirs, names in os.walk(self.drive):
+            rel = os.path.relpath(root, self.drive)
+            found.update(os.path.normpath(os.path.join(rel, name)) for name in dirs + names)
+        return found
+
+    def registry(self, key):
+        """Each key with its values, as lines: {"[key]": {"\"name\"=value", ...}}."""
+        out = os.path.join(self.desk.dir, "export.reg")
+        with contextlib.suppress(FileNotFoundError):
+            os.remove(out)
+        self.desk.wine(["reg", "export", key, "Z:" + out.replace("/", "\\"), "/y"])
+        with open(out, "rb") as f:
+            text = f.read().decode("utf-16")
+        keys, current = {}, None
+        for line in text.splitlines():
+            if line.startswith("["):
+                current = keys.setdefault(line, set())
+            elif line.strip() and current is not None:
+                current.add(line)
+        return keys
+
+    def value(self, key, name):
+        wanted = f'"{name}"='
+        for values in self.registry(key).values():
+            for line in values:
+                if line.startswith(wanted):
+                    return line[len(wanted):]
+        return None
+
+    def snapshot(self):
+        return {"files": self.files(), "HKCU": self.registry(r"HKCU\Software"),
+                "HKLM": self.registry(r"HKLM\Software")}
+
+
+def run_installed(desk, shortcut, expected_folder):
+    """Starts the program from the path its Start-menu entry names, calculates, opens the
+    warning box and the author box, ends it."""
+    target = shortcut_target(shortcut)
+    if target.lower() != (expected_folder + "\\trimvel.exe").lower():
+        raise Failure(f"the Start-menu entry starts {target!r}, not the installed program in "
+                      f"{expected_folder!r}")
+    program = desk.start_program(target)
+    program.calculate("0", "100", "12")
+    program.expect_result("50")
+    program.fill("minimum", "")
+    program.click("calculate")
+    program.wait_window(WARNING_TITLE)
+    program.press("Return")
+    program.wait_no_window(WARNING_TITLE)
+    program.press("F1")
+    program.wait_window(AUTHOR_TITLE)
+    program.press("space")
+    program.wait_no_window(AUTHOR_TITLE)
+    program.press("Alt+F4")
+    desktop.wait_for(lambda: program.proc.poll() is not None, "the program to end on Alt+F4")
+    desk.programs.remove(program)
+    program.kill()
+
+
+def scenario_installer(desk, setups, shots):
+    """The setup installs silently per user, the program starts from its Start-menu entry, an
+    upgrade replaces the earlier version in place, and the uninstaller takes away everything the
+    setup made and nothing else; then the same for all users (/ALLUSERS)."""
+    older, current = setups.split(os.pathsep)
+    prefix = Prefix(desk)
+    before = prefix.snapshot()
+    folders = {
+        "current": (r"HKCU", desk.wine(["cmd", "/c", "echo %LOCALAPPDATA%"]).strip()
+                    + "\\Programs\\Тримвель",
+                    desk.wine(["cmd", "/c", "echo %APPDATA%"]).strip()
+                    + "\\Microsoft\\Windows\\Start Menu\\Programs\\Тримвель.lnk"),
+        "all": (r"HKLM", desk.wine(["cmd", "/c", "echo %ProgramW6432%"]).strip() + "\\Тримвель",
+                desk.wine(["cmd", "/c", "echo %ProgramData%"]).strip()
+                + "\\Microsoft\\Windows\\Start Menu\\Programs\\Тримвель.lnk"),
+    }
+
+    def wait_wine():
+        # The uninstaller runs on from a copy of itself in the temporary folder; the prefix's
+        # server ends once every program in it has.
+        subprocess.run(["wineserver", "-w"], env=dict(desk.env), check=True, timeout=120)
+
+    def setup(path, *args):
+        desk.wine([path, "/S", *args], timeout=120)
+        wait_wine()
+
+    for users, extra in (("current", ()), ("all", ("/ALLUSERS",))):
+        root, folder, shortcut = folders[users]
+        key = rf"{root}\{UNINSTALL_KEY}"
+        setup(older, *extra)
+        unix_folder = prefix.unix_path(folder)
+        if not os.path.isfile(os.path.join(unix_folder, "old-version-only.txt")):
+            raise Failure(f"the earlier version ({users}) did not install into {folder}")
+        setup(current, *extra)
+        # The upgrade: the same folder, the earlier version's own file gone, one entry.
+        if os.path.exists(os.path.join(unix_folder, "old-version-only.txt")):
+            raise Failure(f"the upgrade ({users}) left the earlier version's file behind")
+        entry = {name: prefix.value(key, name) for name in
+                 ("DisplayName", "DisplayVersion", "Publisher", "EstimatedSize",
+                  "InstallLocation", "UninstallString", "QuietUninstallString")}
+        print(f"installed-programs entry ({users}): {entry}")
+        version = desk.version
+        expected = {"DisplayName": '"Тримвель"', "DisplayVersion": f'"{version}"',
+                    "Publisher": '"Разработчики Тримвеля"',
+                    "InstallLocation": '"' + folder.replace("\\", "\\\\") + '"'}
+        for name, value in expected.items():
+            if entry[name] != value:
+                raise Failure(f"the installed-programs entry ({users}) has {name} "
+                              f"{entry[name]!r}, expected {value!r}")
+        size_kb = int(entry["EstimatedSize"].split(":")[1], 16)
+        on_disk = sum(os.path.getsize(os.path.join(r, n))
+                      for r, _, ns in os.walk(unix_folder) for n in ns) // 1024
+        if not on_disk * 0.9 <= size_kb <= on_disk * 1.1 + 4:
+            raise Failure(f"EstimatedSize says {size_kb} KB, the folder holds {on_disk} KB")
+        run_installed(desk, prefix.unix_path(shortcut), folder)
+
+        # A file of the user's own in the folder: the uninstaller leaves it, and the folder.
+        own = os.path.join(unix_folder, "мои заметки.txt")
+        with open(own, "w") as f:
+            f.write("4 мА = 0 %\n")
+
+        # The quiet uninstall the entry names, as the installed-programs list runs it.
+        command = entry["QuietUninstallString"].strip('"').replace('\\"', '"')
+        exe, _, arguments = command.partition('" ')
+        desk.wine([exe.strip('"'), *arguments.split()], timeout=120)
+        wait_wine()
+        # The uninstaller ran from a copy of itself in the temporary folder, which Windows
+        # deletes when it next starts, as it was asked to: Wine's restart does the same.
+        desk.wine(["wineboot", "-r"], timeout=120)
+        wait_wine()
+        if not os.path.isfile(own):
+            raise Failure(f"the uninstall ({users}) took away a file it had not installed")
+        # The user's file kept its folder, and so the folder above if the install made it.
+        os.remove(own)
+        os.rmdir(unix_folder)
+        parent = os.path.dirname(unix_folder)
+        if os.path.relpath(parent, prefix.drive) not in before["files"] and not os.listdir(parent):
+            os.rmdir(parent)
+        after = prefix.snapshot()
+        # What Windows itself leaves: the uninstaller ran from a copy in the temporary folder,
+        # which the restart deleted and whose folder Windows' disk clean-up takes.
+        temporary = {f for f in after["files"] - before["files"]
+                     if re.fullmatch(r"users/[^/]+/(AppData/Local/)?Temp/~nsu\d*\.tmp", f)
+                     and not os.listdir(os.path.join(prefix.drive, f))}
+        if temporary:
+            print(f"note: the uninstaller's empty temporary folder is left: {sorted(temporary)}")
+        left = sorted(after["files"] - before["files"] - temporary)
+        if left:
+            raise Failure(f"after the uninstall ({users}) these are left: {left}")
+        for hive in ("HKCU", "HKLM"):
+            added = {k: v - before[hive].get(k, set()) for k, v in after[hive].items()}
+            added = {k: v for k, v in added.items() if v or k not in before[hive]}
+            if added:
+                raise Failure(f"after the uninstall ({users}) the registry holds "
+                              f"{hive} keys or values the install made: {added}")
+        print(f"{users}: installed, upgraded in place, started from the Start menu, "
+              "uninstalled without a trace")
+
+
+SCENARIOS = {"calculation": scenario_calculation, "installer": scenario_installer}
+
+
+def main():
+    if len(sys.argv) < 4 or sys.argv[1].split("@")[0] not in SCENARIOS:
+        raise SystemExit(__doc__)
+    name, _, how = sys.argv[1].partition("@")
+    scale, _, fonts = how.partition(":")
+    wine_run, target = sys.argv[2], sys.argv[3]
+    extra = sys.argv[4] if len(sys.argv) > 4 else None
+    desktop.ensure_dbus_session()
+    with WineDesktop(wine_run, scale=int(scale or 1), gdi_fonts=fonts == "gdi") as desk:
+        desk.version = extra
+        try:
+            SCENARIOS[name](desk, target, extra)
+        except Failure as failure:
+            with contextlib.suppress(Failure):
+                desk.screenshot(os.path.join(os.getcwd(), f"wine-{name}-failure.png"))
+            for program in desk.programs:
+                print(f"the program's output:\n{program.log()}")
+            raise SystemExit(f"FAIL: {failure}")
+    print("PASS")
+
+
+main()
