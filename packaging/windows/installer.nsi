@@ -19,7 +19,8 @@ RequestExecutionLevel user
 !include FileFunc.nsh
 
 !define PRODUCT "Тримвель"
-!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\ru.trimvel.trimvel"
+!define UNINSTALL_LIST "Software\Microsoft\Windows\CurrentVersion\Uninstall"
+!define UNINSTALL_KEY "${UNINSTALL_LIST}\ru.trimvel.trimvel"
 !define SHORTCUT "$SMPROGRAMS\${PRODUCT}.lnk"
 
 Name "${PRODUCT}"
@@ -103,6 +104,14 @@ Section
     ${IfNot} ${FileExists} "$R0\*.*"
         StrCpy $R1 1
     ${EndIf}
+    ; Likewise the list of installed programs itself, which a fresh user profile lacks: a list
+    ; that was there before, even an empty one, stays.
+    ReadRegDWORD $R2 SHCTX "${UNINSTALL_KEY}" "MadeUninstallList"
+    ClearErrors
+    EnumRegKey $0 SHCTX "${UNINSTALL_LIST}" 0
+    ${If} ${Errors}
+        StrCpy $R2 1
+    ${EndIf}
 
     ; The earlier version's own uninstaller takes away what it put there, so that none of its
     ; files stays behind; it runs in place (_?=) and is deleted after.
@@ -136,6 +145,9 @@ Section
     ${If} $R1 == 1
         WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "MadeParentFolder" 1
     ${EndIf}
+    ${If} $R2 == 1
+        WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "MadeUninstallList" 1
+    ${EndIf}
     WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoModify" 1
     WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoRepair" 1
     ${GetSize} "$INSTDIR" "/S=0K" $1 $2 $3
@@ -153,7 +165,10 @@ Section Uninstall
         RMDir "$R0"
     ${EndIf}
     Delete "${SHORTCUT}"
+    ReadRegDWORD $R2 SHCTX "${UNINSTALL_KEY}" "MadeUninstallList"
     DeleteRegKey SHCTX "${UNINSTALL_KEY}"
-    ; A user's list of installed programs that this entry began goes with its last entry.
-    DeleteRegKey /ifempty SHCTX "Software\Microsoft\Windows\CurrentVersion\Uninstall"
+    ; A list of installed programs that this install began goes when its last entry has.
+    ${If} $R2 == 1
+        DeleteRegKey /ifempty SHCTX "${UNINSTALL_LIST}"
+    ${EndIf}
 SectionEnd

@@ -442,6 +442,12 @@ def scenario_installer(desk, setups, shots):
             if added:
                 raise Failure(f"after the uninstall ({users}) the registry holds "
                               f"{hive} keys or values the install made: {added}")
+            # Nor is a key gone that was there before: a fresh Wine prefix has an empty list of
+            # installed programs for the machine, and it stays.
+            gone = sorted(set(before[hive]) - set(after[hive]))
+            if gone:
+                raise Failure(f"after the uninstall ({users}) these {hive} keys that were there "
+                              f"before are gone: {gone}")
         print(f"{users}: installed, upgraded in place, started from the Start menu, "
               "uninstalled without a trace")
 
