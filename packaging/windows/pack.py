@@ -10,22 +10,17 @@ Usage: pack.py FOLDER OUT_DIR BASENAME --changelog FILE --makensis PROGRAM --nsi
                --icon FILE --version X.Y.Z --publisher TEXT --copyright TEXT
 """
 import argparse
-import email.utils
 import os
-import re
-import stat
 import subprocess
 import sys
+import time
 import zipfile
 
 
 def release_epoch(changelog):
-    with open(changelog, encoding="utf-8") as f:
-        for line in f:
-            found = re.match(r"^ -- .*?>  (.+)$", line.rstrip("\n"))
-            if found:
-                return int(email.utils.parsedate_to_datetime(found.group(1)).timestamp())
-    sys.exit(f"pack.py: {changelog} has no sign-off line with a date")
+    """The newest entry's date, read as dpkg reads it for the Debian package."""
+    return int(subprocess.run(["dpkg-parsechangelog", "-l", changelog, "-STimestamp"],
+                              check=True, capture_output=True, text=True).stdout)
 
 
 def listing(folder):
@@ -62,7 +57,6 @@ def write_nsis_lists(folder, files, folders, base):
 
 
 def write_zip(folder, files, folders, path, top, epoch):
-    import time
     stamp = time.gmtime(max(epoch, 315532800))[:6]  # a zip dates from 1980 on
     with zipfile.ZipFile(path + ".tmp", "w") as archive:
         entries = [(d + "/", None) for d in folders] + [(f, os.path.join(folder, f)) for f in files]
