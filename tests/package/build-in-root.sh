@@ -27,7 +27,7 @@ rm -rf --one-file-system "$out"
 dsc="$(one_built "$out" '*.dsc')"
 ensure_base
 name="$(basename "$dsc")"
-jobs="${TRIMVEL_PACKAGE_JOBS:-4}"
+jobs="${TRIMVEL_PACKAGE_JOBS:-$(nproc)}"
 
 roots=("$out/root" "$out/root-nocheck")
 trap 'rm -rf --one-file-system "${roots[@]}"' EXIT

@@ -46,7 +46,7 @@ use_release "$previous"
 ensure_base
 echo "building $(basename "$dsc") for $previous-backports in a fresh $previous build root"
 start=$SECONDS
-if ! build_binaries "$build_root" "$work/build.log" "$dsc" "${TRIMVEL_PACKAGE_JOBS:-4}" nocheck \
+if ! build_binaries "$build_root" "$work/build.log" "$dsc" "${TRIMVEL_PACKAGE_JOBS:-$(nproc)}" nocheck \
         "$previous-backports"; then
     echo "the build for $previous failed; the end of $work/build.log:"
     tail -n 25 "$work/build.log"

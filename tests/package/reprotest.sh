@@ -30,7 +30,7 @@ if ! unshare -r --uts true 2>/dev/null; then
 fi
 log="$work/reprotest.log"
 cd "$work"
-if ! reprotest "${vary[@]}" --min-cpus "${TRIMVEL_PACKAGE_JOBS:-4}" --no-diffoscope \
+if ! reprotest "${vary[@]}" --min-cpus "${TRIMVEL_PACKAGE_JOBS:-$(nproc)}" --no-diffoscope \
         --store-dir "$work/store" -c 'scripts/build-deb --out build/deb' src \
         'build/deb/*.deb build/deb/*.dsc build/deb/*.tar.xz' -- null >"$log" 2>&1; then
     echo "reprotest failed; what it said (all of it in $log):"
