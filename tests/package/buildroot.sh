@@ -154,7 +154,11 @@ if [ -n "$suite" ]; then
     mv debian/changelog.new debian/changelog
     echo "rebuilt for $suite as $version"
 fi
-DEB_BUILD_OPTIONS="parallel=$jobs${profile:+ $profile}" dpkg-buildpackage -us -uc -b ${profile:+-P$profile}
+export DEB_BUILD_OPTIONS="parallel=$jobs${profile:+ $profile}"
+# The build's options stand in its log, as in a build daemon's: blhc reads from them how many
+# jobs' lines may come between a compile's name and its command.
+echo "DEB_BUILD_OPTIONS=$DEB_BUILD_OPTIONS"
+dpkg-buildpackage -us -uc -b ${profile:+-P$profile}
 BUILD
     chown -R nobody:nogroup "$root/build"
     in_root "$root" sh -euc '

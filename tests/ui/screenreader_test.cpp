@@ -359,10 +359,12 @@ void ScreenReaderTest::findsTheBusAsQtDoes()
 
 // The first reply comes only after the watch has stopped waiting for it. The result line keeps
 // answering at once from the reading it holds, and the watch asks again and takes that answer.
+// A line that waited for the registry would wait two seconds, its reply timeout here: well
+// apart from an answer at once, even on a busy machine.
 void ScreenReaderTest::slowFirstReplyPinsNothing()
 {
-    m_registry->delays = {1500ms};
-    ScreenReaderWatch watch(fastTiming);
+    m_registry->delays = {3000ms};
+    ScreenReaderWatch watch(WatchTiming{2000ms, 100ms, 400ms});
     installAccessibleRoles(watch.reading());
     ResultLabel label;
     label.showResult(u"50"_s);
@@ -371,14 +373,14 @@ void ScreenReaderTest::slowFirstReplyPinsNothing()
     QAccessibleInterface *line = QAccessible::queryAccessibleInterface(&label);
     QVERIFY(line);
     QCOMPARE(line->childCount(), 1);
-    QCOMPARE_LT(answering.elapsed(), 100);
+    QCOMPARE_LT(answering.elapsed(), 1000);
 
     QTRY_COMPARE(m_registry->calls, 1);
     answering.restart();
     QCOMPARE(line->childCount(), 1);
     QVERIFY(line->child(0));
     QCOMPARE(line->indexOfChild(line->child(0)), 0);
-    QCOMPARE_LT(answering.elapsed(), 100);
+    QCOMPARE_LT(answering.elapsed(), 1000);
 
     QTRY_COMPARE_WITH_TIMEOUT(watch.reading().value(), NotificationReading::OwnNameAndLabels, 5000);
     QCOMPARE(line->childCount(), 0);
@@ -396,9 +398,8 @@ void ScreenReaderTest::keepsTheLastAnswerThroughASlowReply()
     m_registry->delays = {1500ms};
     m_registry->listenerCame();
     QTRY_COMPARE(m_registry->calls, 2);
-    // Past the timeout and the next try.
-    QTest::qWait(800);
-    QCOMPARE_GE(m_registry->calls, 3);
+    // Past the timeout and the next try, however long a busy machine takes to get there.
+    QTRY_VERIFY_WITH_TIMEOUT(m_registry->calls >= 3, 10000);
     QCOMPARE(changes.size(), 0);
     QCOMPARE(watch.reading().value(), NotificationReading::OwnNameAndLabels);
 }
