@@ -45,14 +45,38 @@ TWIPS = {
 keyboard.KEYCODES.update({"Up": 111, "Down": 116, "Escape": 9, "F4": 70})
 
 
+# The fonts Wine finds on the machine (the font folders that fontconfig names: Wine reads them
+# itself, past fontconfig's own rules): Liberation's, and a folder of the desktop's own whose
+# font changes in the middle of a scenario, as when a package installs or removes a font.
+FONTS_CONF = """<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>{liberation}</dir>
+  <dir>{fonts}</dir>
+  <cachedir>{cache}</cachedir>
+</fontconfig>
+"""
+DEJAVU = "/usr/share/fonts/truetype/dejavu"
+
+
+def font_file(family):
+    """The file of the machine's font of that family (fontconfig's fc-match)."""
+    found = subprocess.run(["fc-match", "-f", "%{family}\n%{file}", family], check=True,
+                           capture_output=True, text=True, timeout=30).stdout.split("\n")
+    if family not in found[0].split(","):
+        raise Failure(f"the machine has no {family} (fc-match gives {found[0]!r})")
+    return found[1]
+
+
 class WineDesktop(desktop.Desktop):
     """The private X desktop with openbox, and a Wine prefix of its own for the program."""
 
-    def __init__(self, wine_run, scale=1, gdi_fonts=False):
+    def __init__(self, wine_run, scale=1, gdi_fonts=False, changing_fonts=False):
         super().__init__()
         self.wine_run = wine_run
         self.scale = scale
         self.prefix = None
+        self.changing_fonts = changing_fonts
         # Wine has no Times New Roman, and Qt's DirectWrite font database (Qt 6.8's default on
         # Windows) takes each font file's own family name, so Wine's font replacement (below)
         # does not reach it: the windows get some wider serif and their labels are cut off.
@@ -66,6 +90,16 @@ class WineDesktop(desktop.Desktop):
         try:
             self.prefix = os.path.join(self.dir, "wineprefix")
             self.env.update(WINEPREFIX=self.prefix, WINEDEBUG="-all")
+            if self.changing_fonts:
+                self.fonts = os.path.join(self.dir, "fonts")
+                os.mkdir(self.fonts)
+                shutil.copy(os.path.join(DEJAVU, "DejaVuSans.ttf"), self.fonts)
+                conf = os.path.join(self.dir, "fonts.conf")
+                with open(conf, "w") as f:
+                    f.write(FONTS_CONF.format(liberation=os.path.dirname(font_file(
+                        "Liberation Serif")), fonts=self.fonts,
+                        cache=os.path.join(self.dir, "fontconfig")))
+                self.env["FONTCONFIG_FILE"] = conf
             # The prefix made, and Wine's services started, before the program.
             self.wine(["cmd", "/c", "exit"], timeout=START_TIMEOUT)
             self.set_fonts_and_scale()
@@ -80,6 +114,12 @@ class WineDesktop(desktop.Desktop):
             subprocess.run(["wineserver", "-k"], env=dict(self.env), check=False,
                            stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
         super().close()
+
+    def change_fonts(self):
+        """A font of the machine goes and another comes, as a package upgrade may do while a
+        user works: Wine's next program registers the one and forgets the other."""
+        os.remove(os.path.join(self.fonts, "DejaVuSans.ttf"))
+        shutil.copy(os.path.join(DEJAVU, "DejaVuSerif.ttf"), self.fonts)
 
     def wine(self, args, timeout=desktop.STEP_TIMEOUT):
         return self.run([self.wine_run, self.prefix, "-", *args], timeout=timeout)
@@ -298,7 +338,22 @@ class Prefix:
         out = os.path.join(self.desk.dir, "export.reg")
         with contextlib.suppress(FileNotFoundError):
             os.remove(out)
-        self.desk.wine(["reg", "export", key, "Z:" + out.replace("/", "\\"), "/y"])
+        export = [self.desk.wine_run, self.desk.prefix, "-", "reg", "export", key,
+                  "Z:" + out.replace("/", "\\"), "/y"]
+        # This reads the registry; it tests nothing of the setup's. On a busy machine reg has
+        # failed with no word (once, right after Wine's restart), so it is asked again after
+        # Wine's server has ended, and says so.
+        for attempt in range(3):
+            done = subprocess.run(export, env=self.desk.env, stdin=subprocess.DEVNULL,
+                                  capture_output=True, text=True, timeout=desktop.STEP_TIMEOUT)
+            if done.returncode == 0:
+                break
+            print(f"note: reg export {key} failed ({done.returncode}) "
+                  f"{(done.stdout + done.stderr).strip()!r}; again after Wine's server ends")
+            subprocess.run(["wineserver", "-w"], env=dict(self.desk.env), check=True,
+                           timeout=120)
+        else:
+            raise Failure(f"reg export {key} failed three times")
         with open(out, "rb") as f:
             text = f.read().decode("utf-16")
         keys, current = {}, None
@@ -320,6 +375,27 @@ class Prefix:
     def snapshot(self):
         return {"files": self.files(), "HKCU": self.registry(r"HKCU\Software"),
                 "HKLM": self.registry(r"HKLM\Software")}
+
+
+# Where Wine lists the fonts it finds on the machine (the Unix side, Z:), beside the 32-bit view
+# of each key: Windows' lists of installed fonts, and Wine's own list of the fonts it added.
+WINE_FONT_KEYS = re.compile(r"\[HKEY_[A-Z_]+\\Software\\(Wow6432Node\\)?"
+                            r"(Microsoft\\Windows( NT)?\\CurrentVersion\\Fonts"
+                            r"|Wine\\Fonts\\External Fonts)\]", re.IGNORECASE)
+MACHINE_FONT = re.compile(r'"[^"]*"="Z:\\\\.*"')
+
+
+def machine_fonts(keys):
+    """The values by which Wine registered the machine's own font files, key by key: Wine adds
+    and removes them as the machine's fonts change, whatever program runs; no setup makes
+    them (a font a setup installed would be on C:)."""
+    return {key: {v for v in values if MACHINE_FONT.fullmatch(v)}
+            for key, values in keys.items() if WINE_FONT_KEYS.fullmatch(key)}
+
+
+def without_machine_fonts(keys):
+    fonts = machine_fonts(keys)
+    return {key: values - fonts.get(key, set()) for key, values in keys.items()}
 
 
 def run_installed(desk, shortcut, expected_folder):
@@ -353,7 +429,20 @@ def scenario_installer(desk, setups, shots):
     setup made and nothing else; then the same for all users (/ALLUSERS)."""
     older, current = setups.split(os.pathsep)
     prefix = Prefix(desk)
+
+    def wait_wine():
+        # The uninstaller runs on from a copy of itself in the temporary folder; the prefix's
+        # server ends once every program in it has.
+        subprocess.run(["wineserver", "-w"], env=dict(desk.env), check=True, timeout=120)
+
+    # Both snapshots of the prefix as Wine has it after a restart, with everything it does at
+    # its start done (the after snapshot comes after one too, below).
+    desk.wine(["wineboot", "-r"], timeout=120)
+    wait_wine()
     before = prefix.snapshot()
+    # And the machine changes meanwhile, as a machine does: what Wine makes of that is not the
+    # setup's.
+    desk.change_fonts()
     folders = {
         "current": (r"HKCU", desk.wine(["cmd", "/c", "echo %LOCALAPPDATA%"]).strip()
                     + "\\Programs\\Тримвель",
@@ -363,11 +452,6 @@ def scenario_installer(desk, setups, shots):
                 desk.wine(["cmd", "/c", "echo %ProgramData%"]).strip()
                 + "\\Microsoft\\Windows\\Start Menu\\Programs\\Тримвель.lnk"),
     }
-
-    def wait_wine():
-        # The uninstaller runs on from a copy of itself in the temporary folder; the prefix's
-        # server ends once every program in it has.
-        subprocess.run(["wineserver", "-w"], env=dict(desk.env), check=True, timeout=120)
 
     def setup(path, *args):
         desk.wine([path, "/S", *args], timeout=120)
@@ -436,18 +520,34 @@ def scenario_installer(desk, setups, shots):
         left = sorted(after["files"] - before["files"] - temporary)
         if left:
             raise Failure(f"after the uninstall ({users}) these are left: {left}")
+        # Wine registered the font that came, and forgot the one that went: the machine's
+        # change reached the prefix, and is told apart from the setup's below.
+        fonts_before = set().union(*machine_fonts(before["HKLM"]).values())
+        fonts_after = set().union(*machine_fonts(after["HKLM"]).values())
+        came = fonts_after - fonts_before
+        if not any("DejaVu Serif" in v for v in came):
+            raise Failure("Wine did not register the font that came on the machine meanwhile, "
+                          f"so this run cannot show that it is told apart (came: {sorted(came)})")
+        print(f"note ({users}): Wine's registrations of the machine's fonts that changed "
+              f"meanwhile, not the setup's: came {sorted(came)}, "
+              f"went {sorted(fonts_before - fonts_after)}")
         for hive in ("HKCU", "HKLM"):
-            added = {k: v - before[hive].get(k, set()) for k, v in after[hive].items()}
-            added = {k: v for k, v in added.items() if v or k not in before[hive]}
+            was, now = without_machine_fonts(before[hive]), without_machine_fonts(after[hive])
+            added = {k: v - was.get(k, set()) for k, v in now.items()}
+            added = {k: v for k, v in added.items() if v or k not in was}
             if added:
                 raise Failure(f"after the uninstall ({users}) the registry holds "
                               f"{hive} keys or values the install made: {added}")
             # Nor is a key gone that was there before: a fresh Wine prefix has an empty list of
             # installed programs for the machine, and it stays.
-            gone = sorted(set(before[hive]) - set(after[hive]))
+            gone = sorted(set(was) - set(now))
             if gone:
                 raise Failure(f"after the uninstall ({users}) these {hive} keys that were there "
                               f"before are gone: {gone}")
+            taken = {k: v - now[k] for k, v in was.items() if k in now and v - now[k]}
+            if taken:
+                raise Failure(f"after the uninstall ({users}) these {hive} values that were "
+                              f"there before are gone or changed: {taken}")
         print(f"{users}: installed, upgraded in place, started from the Start menu, "
               "uninstalled without a trace")
 
@@ -463,7 +563,8 @@ def main():
     wine_run, target = sys.argv[2], sys.argv[3]
     extra = sys.argv[4] if len(sys.argv) > 4 else None
     desktop.ensure_dbus_session()
-    with WineDesktop(wine_run, scale=int(scale or 1), gdi_fonts=fonts == "gdi") as desk:
+    with WineDesktop(wine_run, scale=int(scale or 1), gdi_fonts=fonts == "gdi",
+                     changing_fonts=name == "installer") as desk:
         desk.version = extra
         try:
             SCENARIOS[name](desk, target, extra)
