@@ -8,7 +8,7 @@
 # folder is needed; the program is a window program (no console) whose icon holds every size of
 # the theme icons and whose version information names it; Qt's texts, qt.conf and the licences
 # are there.
-# Usage: folder_test.sh BUILD_DIR OBJDUMP ICON_SIZES_FILE VERSION WINE_RUN WINEPREFIX DLL_FOLDERS
+# Usage: folder_test.sh BUILD_DIR OBJDUMP ICON_SIZES_FILE VERSION WINE_RUN WINEPREFIX
 set -euo pipefail
 build="$1" objdump="$2" sizes_file="$3" version="$4" wine_run="$5" prefix="$6"
 here="$(dirname "${BASH_SOURCE[0]}")"
