@@ -56,7 +56,6 @@ FONTS_CONF = """<?xml version="1.0"?>
   <cachedir>{cache}</cachedir>
 </fontconfig>
 """
-DEJAVU = "/usr/share/fonts/truetype/dejavu"
 
 
 def font_file(family):
@@ -93,7 +92,7 @@ class WineDesktop(desktop.Desktop):
             if self.changing_fonts:
                 self.fonts = os.path.join(self.dir, "fonts")
                 os.mkdir(self.fonts)
-                shutil.copy(os.path.join(DEJAVU, "DejaVuSans.ttf"), self.fonts)
+                shutil.copy(font_file("DejaVu Sans"), self.fonts)
                 conf = os.path.join(self.dir, "fonts.conf")
                 with open(conf, "w") as f:
                     f.write(FONTS_CONF.format(liberation=os.path.dirname(font_file(
@@ -118,11 +117,16 @@ class WineDesktop(desktop.Desktop):
     def change_fonts(self):
         """A font of the machine goes and another comes, as a package upgrade may do while a
         user works: Wine's next program registers the one and forgets the other."""
-        os.remove(os.path.join(self.fonts, "DejaVuSans.ttf"))
-        shutil.copy(os.path.join(DEJAVU, "DejaVuSerif.ttf"), self.fonts)
+        for name in os.listdir(self.fonts):
+            os.remove(os.path.join(self.fonts, name))
+        shutil.copy(font_file("DejaVu Serif"), self.fonts)
 
     def wine(self, args, timeout=desktop.STEP_TIMEOUT):
         return self.run([self.wine_run, self.prefix, "-", *args], timeout=timeout)
+
+    def wait_server(self, timeout=120):
+        """Until the prefix's Wine server has ended, with every program in it."""
+        subprocess.run(["wineserver", "-w"], env=dict(self.env), check=True, timeout=timeout)
 
     def set_fonts_and_scale(self):
         """Wine has no Times New Roman, the font the windows ask for: its font replacement names
@@ -133,7 +137,7 @@ class WineDesktop(desktop.Desktop):
         self.wine(["reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
                    "/t", "REG_DWORD", "/d", str(96 * self.scale), "/f"])
         # The registry is written when the server ends; the program starts a new one.
-        subprocess.run(["wineserver", "-w"], env=dict(self.env), check=True, timeout=30)
+        self.wait_server(timeout=30)
 
     def start_program(self, exe, env=None):
         run_env = dict(self.env)
@@ -338,22 +342,18 @@ class Prefix:
         out = os.path.join(self.desk.dir, "export.reg")
         with contextlib.suppress(FileNotFoundError):
             os.remove(out)
-        export = [self.desk.wine_run, self.desk.prefix, "-", "reg", "export", key,
-                  "Z:" + out.replace("/", "\\"), "/y"]
         # This reads the registry; it tests nothing of the setup's. On a busy machine reg has
         # failed with no word (once, right after Wine's restart), so it is asked again after
         # Wine's server has ended, and says so.
         for attempt in range(3):
-            done = subprocess.run(export, env=self.desk.env, stdin=subprocess.DEVNULL,
-                                  capture_output=True, text=True, timeout=desktop.STEP_TIMEOUT)
-            if done.returncode == 0:
+            try:
+                self.desk.wine(["reg", "export", key, "Z:" + out.replace("/", "\\"), "/y"])
                 break
-            print(f"note: reg export {key} failed ({done.returncode}) "
-                  f"{(done.stdout + done.stderr).strip()!r}; again after Wine's server ends")
-            subprocess.run(["wineserver", "-w"], env=dict(self.desk.env), check=True,
-                           timeout=120)
-        else:
-            raise Failure(f"reg export {key} failed three times")
+            except Failure as failure:
+                if attempt == 2:
+                    raise
+                print(f"note: {failure}; asked again after Wine's server ends")
+                self.desk.wait_server()
         with open(out, "rb") as f:
             text = f.read().decode("utf-16")
         keys, current = {}, None
@@ -430,15 +430,10 @@ def scenario_installer(desk, setups, shots):
     older, current = setups.split(os.pathsep)
     prefix = Prefix(desk)
 
-    def wait_wine():
-        # The uninstaller runs on from a copy of itself in the temporary folder; the prefix's
-        # server ends once every program in it has.
-        subprocess.run(["wineserver", "-w"], env=dict(desk.env), check=True, timeout=120)
-
     # Both snapshots of the prefix as Wine has it after a restart, with everything it does at
     # its start done (the after snapshot comes after one too, below).
     desk.wine(["wineboot", "-r"], timeout=120)
-    wait_wine()
+    desk.wait_server()
     before = prefix.snapshot()
     # And the machine changes meanwhile, as a machine does: what Wine makes of that is not the
     # setup's.
@@ -455,7 +450,8 @@ def scenario_installer(desk, setups, shots):
 
     def setup(path, *args):
         desk.wine([path, "/S", *args], timeout=120)
-        wait_wine()
+        # A setup, as the uninstaller below, may run on in a copy of itself.
+        desk.wait_server()
 
     for users, extra in (("current", ()), ("all", ("/ALLUSERS",))):
         root, folder, shortcut = folders[users]
@@ -496,11 +492,12 @@ def scenario_installer(desk, setups, shots):
         command = entry["QuietUninstallString"].strip('"').replace('\\"', '"')
         exe, _, arguments = command.partition('" ')
         desk.wine([exe.strip('"'), *arguments.split()], timeout=120)
-        wait_wine()
+        # It runs on from a copy of itself in the temporary folder, until the server ends.
+        desk.wait_server()
         # The uninstaller ran from a copy of itself in the temporary folder, which Windows
         # deletes when it next starts, as it was asked to: Wine's restart does the same.
         desk.wine(["wineboot", "-r"], timeout=120)
-        wait_wine()
+        desk.wait_server()
         if not os.path.isfile(own):
             raise Failure(f"the uninstall ({users}) took away a file it had not installed")
         # The user's file kept its folder, and so the folder above if the install made it.
