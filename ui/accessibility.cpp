@@ -285,3 +285,27 @@ void installAccessibleRoles(const CurrentReading &reading)
         QAccessible::installFactory(accessibleRoleFactory);
     g_reading = &reading;
 }
+
+void tellScreenReaderOfResult(QLabel *resultLine)
+{
+    if (!QAccessible::isActive())
+        return;
+#if defined(Q_OS_WIN) && QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Windows' screen readers speak a UI Automation notification, which Qt raises for an
+    // announcement; a label that changes without the focus they leave unsaid. Polite: it waits
+    // for what the reader is saying, as a result the user asked for may.
+    QString message = resultLine->text();
+    if (!resultLine->accessibleDescription().isEmpty())
+        message += u' ' + resultLine->accessibleDescription();
+    QAccessibleAnnouncementEvent announced(resultLine, message);
+    announced.setPoliteness(QAccessible::AnnouncementPoliteness::Polite);
+    QAccessible::updateAccessibility(&announced);
+#else
+    // Orca speaks nothing of a change in a control that has no focus, but it does speak a
+    // notification as it appears, whatever its version (those that also hear announcements
+    // would hear an announcement beside it twice): the result line, a notification on the
+    // accessibility bus, says that it has just shown a result.
+    QAccessibleEvent shown(resultLine, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+#endif
+}

@@ -142,6 +142,9 @@ lock_root() {
 _root_lib="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 # Written into a root when it is complete, and at each upgrade.
 root_stamp=/var/lib/trimvel-root-upgraded
+# What a root of a release that the suite runs in holds from the start (make_root); whoever
+# makes it first, the runs that share it find the same.
+release_root_packages=ca-certificates,git,locales,rsync,sudo
 
 # make_root DIR SUITE PACKAGES [MMDEBSTRAP_OPTION...]: makes a root of the Debian SUITE in DIR
 # with mmdebstrap, from the archives apt already uses for this machine, with PACKAGES (comma-

@@ -8,6 +8,7 @@ clipboard (Wine hands the Windows clipboard to the X CLIPBOARD selection).
 
 Usage: wine_desktop.py calculation[@SCALE[:gdi]] WINE_RUN PROGRAM_FOLDER [SCREENSHOT_FOLDER]
        wine_desktop.py installer WINE_RUN OLDER_SETUP:SETUP VERSION
+       wine_desktop.py screenreader WINE_RUN PROGRAM_FOLDER UIA_CLIENT
 Each scenario makes a fresh Wine prefix of its own in a temporary folder. SCALE 2 runs at
 200 %; gdi runs the program with Qt's GDI font database (see WineDesktop).
 """
@@ -17,8 +18,10 @@ import os
 import re
 import shutil
 import subprocess
+import queue
 import sys
 import tempfile
+import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "desktop"))
@@ -549,7 +552,228 @@ def scenario_installer(desk, setups, shots):
               "uninstalled without a trace")
 
 
-SCENARIOS = {"calculation": scenario_calculation, "installer": scenario_installer}
+class UiaClient:
+    """The test's UI Automation client (uia_client.cpp) in the program's prefix: what a Windows
+    screen reader reads of the windows, and the events it hears."""
+
+    def __init__(self, desk, exe):
+        env = dict(desk.env)
+        self.proc = subprocess.Popen([desk.wine_run, desk.prefix, "-", exe], env=env,
+                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     stderr=subprocess.DEVNULL)
+        self.answers = queue.Queue()
+        self.events = []
+        self.lock = threading.Lock()
+        threading.Thread(target=self._read, daemon=True).start()
+        self.subscribed = self._answer()
+
+    def _read(self):
+        block = []
+        for raw in self.proc.stdout:
+            line = raw.decode("utf-8", errors="replace").rstrip("\r\n")
+            if line.startswith("event "):
+                with self.lock:
+                    self.events.append(line[len("event "):])
+            elif line == ".":
+                self.answers.put(block)
+                block = []
+            else:
+                block.append(line)
+        self.answers.put(None)
+
+    def _answer(self, timeout=60):
+        try:
+            block = self.answers.get(timeout=timeout)
+        except queue.Empty:
+            raise Failure("the UI Automation client gave no answer") from None
+        if block is None:
+            raise Failure(f"the UI Automation client ended ({self.proc.poll()})")
+        if block and block[0].startswith("error:"):
+            raise Failure(f"the UI Automation client: {block[0]}")
+        return block
+
+    def ask(self, command, title):
+        self.proc.stdin.write(f"{command} {title}\n".encode())
+        self.proc.stdin.flush()
+        return self._answer()
+
+    def tree(self, title):
+        return self.ask("tree", title)
+
+    def focused(self, title):
+        return self.ask("focused", title)[0]
+
+    def events_since(self, mark):
+        with self.lock:
+            return self.events[mark:]
+
+    def mark(self):
+        with self.lock:
+            return len(self.events)
+
+    def close(self):
+        with contextlib.suppress(OSError):
+            self.proc.stdin.write(b"quit\n")
+            self.proc.stdin.close()
+        try:
+            self.proc.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+
+
+def notifications(log_path):
+    """The texts of the UI Automation notifications the program raised, from Wine's log of its
+    calls (Wine records each call and delivers none: its UiaRaiseNotificationEvent is a stub)."""
+    with open(log_path, encoding="utf-8", errors="replace") as f:
+        log = f.read()
+    texts = re.findall(r'UiaRaiseNotificationEvent \(.*?L"((?:[^"\\]|\\.)*)"', log)
+    # Wine writes a character past ASCII as a backslash and four hex digits, and escapes
+    # backslashes and quotes.
+    return [re.sub(r"\\([0-9a-fA-F]{4})|\\(.)",
+                   lambda m: chr(int(m.group(1), 16)) if m.group(1) else m.group(2), t)
+            for t in texts]
+
+
+# What a screen reader meets in the main window, top to bottom: each input box named by its
+# label, the result line (a notification: Custom) named by the result, with its text as a label
+# inside. (Its description, what the number is, Wine's client side does not read.)
+def main_tree(result):
+    return [
+        'Window "Тримвель" focused',
+        '  Text "Минимальное измеряемое значение"',
+        '  Edit "Минимальное измеряемое значение"{}',
+        '  Text "Максимальное измеряемое значение"',
+        '  Edit "Максимальное измеряемое значение"{}',
+        '  Text "Измеренная сила тока (мА)"',
+        '  Edit "Измеренная сила тока (мА)"{}',
+        '  Button "Рассчитать"{}',
+        '  Text "Измеряемый параметр"',
+        f'  Custom "{result}"',
+        '    Text ""',
+        '  Button "Exit"{}',
+        '  Text "© Тримвель, 2026"',
+    ]
+
+
+# The warning box: a window (an alert) with its icon, its message, and ОК, which has the focus.
+WARNING_TREE = [
+    'Window "!" focused',
+    '  Image ""',
+    '  Text "Пустое поле ввода!"',
+    '  Group ""',
+    '    Button "ОК" focused',
+]
+# The author box: a window (an alert) with its two lines and O`K, which has the focus.
+AUTHOR_TREE = [
+    'Window "Автор:" focused',
+    '  Text "Разработчики Тримвеля"',
+    '  Text "Успешной работы!"',
+    '  Button "O`K" focused',
+]
+
+TAB_ORDER = [
+    'Edit "Минимальное измеряемое значение"',
+    'Edit "Максимальное измеряемое значение"',
+    'Edit "Измеренная сила тока (мА)"',
+    'Button "Рассчитать"',
+    'Button "Exit"',
+]
+
+
+def with_focus(tree, focused):
+    """The tree with "focused" on the one control that has the focus."""
+    return [line.replace("{}", " focused" if line.strip().replace("{}", "") == focused else "")
+            for line in tree]
+
+
+def expect_tree(client, title, expected):
+    got = client.tree(title)
+    if got != expected:
+        raise Failure(f"a screen reader meets in {title!r}:\n" + "\n".join(got)
+                      + "\nexpected:\n" + "\n".join(expected))
+    print(f"{title}:\n" + "\n".join(got))
+
+
+def expect_box(program, client, mark, title, tree, button):
+    """A box that has opened: what a screen reader meets in it, the focus on its button, and the
+    focus heard coming there (Wine raises no window-opened event for it)."""
+    program.wait_window(title)
+    expect_tree(client, title, tree)
+    focused = client.focused(title)
+    if focused != f"{button} focused":
+        raise Failure(f"in {title!r} the focus is on {focused}, expected {button}")
+    desktop.wait_for(
+        lambda: f"focus {button} focused" in client.events_since(mark),
+        lambda: f"the focus heard coming to {button} (heard {client.events_since(mark)})")
+    print(f"heard: {client.events_since(mark)}")
+
+
+def scenario_screenreader(desk, folder, client_exe):
+    """What a Windows screen reader meets, read through UI Automation by a client of the test's
+    own: the windows' controls and names, the focus moving in tab order, each result on the
+    result line and announced once, the warning box and the author box with their buttons
+    focused."""
+    program = desk.start_program(os.path.join(folder, "trimvel.exe"),
+                                 env={"WINEDEBUG": "fixme+uiautomation"})
+    client = UiaClient(desk, client_exe)
+    try:
+        print(f"the client is {client.subscribed[0]}")
+        expect_tree(client, MAIN_TITLE, with_focus(main_tree(""), TAB_ORDER[0]))
+
+        # Tab goes round the window's focus stops in order, and each stop is heard as it comes
+        # (the click first gives the window the keyboard of the desktop).
+        program.click("minimum")
+        for step in range(len(TAB_ORDER)):
+            mark = client.mark()
+            program.press("Tab")
+            expected = TAB_ORDER[(step + 1) % len(TAB_ORDER)]
+            desktop.wait_for(lambda: client.focused(MAIN_TITLE) == f"{expected} focused",
+                             lambda: f"the focus on {expected} after Tab (a screen reader "
+                             f"finds it on {client.focused(MAIN_TITLE)}, heard "
+                             f"{client.events_since(mark)})")
+            heard = desktop.wait_for(
+                lambda: [e for e in client.events_since(mark) if e.startswith("focus ")],
+                f"a focus event after Tab to {expected}")
+            if not heard[-1].startswith(f"focus {expected}"):
+                raise Failure(f"after Tab to {expected} a screen reader heard {heard}")
+        print("Tab order heard: " + " → ".join(TAB_ORDER))
+
+        # Each result: the result line's name, and one announcement of it.
+        announced = []
+        for (minimum, maximum, current), result in ((("0", "100", "12"), "50"),
+                                                    (("-50", "150", "12.5"), "56.25")):
+            program.calculate(minimum, maximum, current)
+            announced.append(f"{result} Измеряемый параметр")
+            desktop.wait_for(lambda: notifications(program.proc.log_path) == announced,
+                             lambda: f"the announcements {announced}, "
+                             f"got {notifications(program.proc.log_path)}")
+            expect_tree(client, MAIN_TITLE, with_focus(main_tree(result), TAB_ORDER[3]))
+        print(f"announced, one each: {announced}")
+
+        # The warning box: an alert, its message, ОК focused; and nothing announced.
+        mark = client.mark()
+        program.fill("minimum", "")
+        program.click("calculate")
+        expect_box(program, client, mark, WARNING_TITLE, WARNING_TREE, 'Button "ОК"')
+        program.press("Return")
+        program.wait_no_window(WARNING_TITLE)
+        if notifications(program.proc.log_path) != announced:
+            raise Failure("the warning was announced as a result: "
+                          f"{notifications(program.proc.log_path)}")
+
+        mark = client.mark()
+        program.press("F1")
+        expect_box(program, client, mark, AUTHOR_TITLE, AUTHOR_TREE, 'Button "O`K"')
+        program.press("space")
+        program.wait_no_window(AUTHOR_TITLE)
+    finally:
+        client.close()
+    program.press("Alt+F4")
+    desktop.wait_for(lambda: program.proc.poll() is not None, "the program to end on Alt+F4")
+
+
+SCENARIOS = {"calculation": scenario_calculation, "installer": scenario_installer,
+             "screenreader": scenario_screenreader}
 
 
 def main():
