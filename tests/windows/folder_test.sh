@@ -8,8 +8,16 @@
 # folder is needed; the program is a window program (no console) whose icon holds every size of
 # the theme icons and whose version information names it; Qt's texts, qt.conf and the licences
 # are there.
-# Usage: folder_test.sh BUILD_DIR OBJDUMP ICON_SIZES_FILE VERSION WINE_RUN WINEPREFIX
+# Usage: folder_test.sh [--without-extras] BUILD_DIR OBJDUMP ICON_SIZES_FILE VERSION WINE_RUN WINEPREFIX
+# --without-extras: a build against a Qt without scripts/build-windows's extras, whose folder
+# has no licences of Qt and of the compiler's runtime, and Qt's Russian texts only where that
+# Qt has them.
 set -euo pipefail
+extras=1
+if [[ "${1:-}" == --without-extras ]]; then
+    extras=0
+    shift
+fi
 build="$1" objdump="$2" sizes_file="$3" version="$4" wine_run="$5" prefix="$6"
 here="$(dirname "${BASH_SOURCE[0]}")"
 
@@ -68,13 +76,18 @@ for want in "ProductName=Тримвель" "ProductVersion=$version" "FileVersio
         fail "trimvel.exe's version information lacks $want; it has: $(grep '^version' <<< "$resources")"
 done
 
-for file in qt.conf translations/qtbase_ru.qm licenses/Qt/LGPL-3.0-only.txt \
-            licenses/Qt/GPL-3.0-only.txt licenses/Qt/copyright.txt licenses/runtime/README.txt \
-            licenses/trimvel/LICENSE.txt licenses/trimvel/copyright.txt; do
+wanted=(qt.conf licenses/trimvel/LICENSE.txt licenses/trimvel/copyright.txt)
+if [[ $extras -eq 1 ]]; then
+    wanted+=(translations/qtbase_ru.qm licenses/Qt/LGPL-3.0-only.txt licenses/Qt/GPL-3.0-only.txt
+             licenses/Qt/copyright.txt licenses/runtime/README.txt)
+fi
+for file in "${wanted[@]}"; do
     [[ -s "$stage/$file" ]] || fail "missing: $file"
 done
-grep -q "source package qt6-base, version " "$stage/licenses/Qt/README.txt" ||
-    fail "licenses/Qt/README.txt does not say which source package Qt was built from"
+if [[ $extras -eq 1 ]]; then
+    grep -q "source package qt6-base, version " "$stage/licenses/Qt/README.txt" ||
+        fail "licenses/Qt/README.txt does not say which source package Qt was built from"
+fi
 
 echo "folder: $(find "$stage" -type f | wc -l) files, $(du -sh "$stage" | cut -f1)"
 [[ $failures -eq 0 ]]
