@@ -10,7 +10,9 @@ Usage: pack.py FOLDER OUT_DIR BASENAME --changelog FILE --makensis PROGRAM --nsi
                --icon FILE --version X.Y.Z --publisher TEXT --copyright TEXT
 """
 import argparse
+import email.utils
 import os
+import shutil
 import subprocess
 import sys
 import time
@@ -18,9 +20,17 @@ import zipfile
 
 
 def release_epoch(changelog):
-    """The newest entry's date, read as dpkg reads it for the Debian package."""
-    return int(subprocess.run(["dpkg-parsechangelog", "-l", changelog, "-STimestamp"],
-                              check=True, capture_output=True, text=True).stdout)
+    """The newest entry's date, read as dpkg reads it for the Debian package; where there is no
+    dpkg (a build on Windows), from the same sign-off line, whose date is an RFC 2822 date."""
+    if shutil.which("dpkg-parsechangelog"):
+        return int(subprocess.run(["dpkg-parsechangelog", "-l", changelog, "-STimestamp"],
+                                  check=True, capture_output=True, text=True).stdout)
+    with open(changelog, encoding="utf-8") as f:
+        for line in f:
+            if line.startswith(" -- ") and ">  " in line:
+                date = line.split(">  ", 1)[1].strip()
+                return int(email.utils.parsedate_to_datetime(date).timestamp())
+    sys.exit(f"pack.py: {changelog} has no sign-off line with a date")
 
 
 def listing(folder):
@@ -106,4 +116,5 @@ def main():
         print(f"{path}: {os.path.getsize(path)} bytes")
 
 
-main()
+if __name__ == "__main__":
+    main()
