@@ -49,7 +49,7 @@ cmake --build "$work/build" --config Release --parallel "$(nproc)" > "$work/buil
     echo "FAIL: the build failed"
     exit 1
 }
-if grep -n -i 'warning' "$work/build.log"; then
+if grep -n -E 'warning:|CMake Warning' "$work/configure.log" "$work/build.log"; then
     echo "FAIL: the build gave warnings"
     exit 1
 fi
