@@ -7,7 +7,7 @@ physical keys (X keycodes through XTEST, which Wine reads as a keyboard's), read
 clipboard (Wine hands the Windows clipboard to the X CLIPBOARD selection).
 
 Usage: wine_desktop.py calculation[@SCALE[:gdi]] WINE_RUN PROGRAM_FOLDER [SCREENSHOT_FOLDER]
-       wine_desktop.py installer WINE_RUN OLDER_SETUP:SETUP VERSION
+       wine_desktop.py installer WINE_RUN OLDER_SETUP:SETUP VERSION STAND_IN_UNINSTALL
        wine_desktop.py screenreader WINE_RUN PROGRAM_FOLDER UIA_CLIENT
 Each scenario makes a fresh Wine prefix of its own in a temporary folder. SCALE 2 runs at
 200 %; gdi runs the program with Qt's GDI font database (see WineDesktop).
@@ -252,7 +252,7 @@ class WineProgram:
             raise Failure(f"the result line holds {got!r}, expected {expected!r}")
 
 
-def scenario_calculation(desk, folder, shots):
+def scenario_calculation(desk, folder, shots=None):
     """0/100/12 gives 50 and -50/150/12.5 gives 56.25; an empty box warns; F1 shows the author
     box; the windows are pictured."""
     program = desk.start_program(os.path.join(folder, "trimvel.exe"), env=desk.program_env)
@@ -426,12 +426,80 @@ def run_installed(desk, shortcut, expected_folder):
     program.kill()
 
 
-def scenario_installer(desk, setups, shots):
+def folder_contents(unix_folder):
+    """Every file under a folder, relative, with its bytes."""
+    contents = {}
+    for root, _, names in os.walk(unix_folder):
+        for name in names:
+            path = os.path.join(root, name)
+            with open(path, "rb") as f:
+                contents[os.path.relpath(path, unix_folder)] = f.read()
+    return contents
+
+
+# Another program, as an administrator's shared tools folder or a mistyped /D= may name: its own
+# file, and its uninstaller, which leaves a mark at the root of C: when it runs
+# (stand_in_uninstall.cpp).
+OTHER_PROGRAM = r"C:\Общие программы\Другая программа"
+OTHER_PROGRAM_FILE = ("program.txt", "Другая программа 2.3\r\n".encode())
+STAND_IN_MARK = "stand-in-uninstall-ran.txt"
+# The folder a new version is moved to from the earlier one's (an administrator's /D=).
+MOVED_FOLDER = r"C:\Общие инструменты\Тримвель"
+# The exit code of a setup that refuses another program's folder.
+ERROR_ALREADY_EXISTS = 183
+# The setup's window, whose title ends in a space, and its message boxes, whose titles do not
+# (a pattern for xdotool).
+SETUP_TITLE = "Установка Тримвель ?"
+
+
+def folder_option(folder):
+    """/D=FOLDER, as a setup reads it: unquoted, the last option, spaces and all. Wine quotes an
+    argument that holds a space when it makes the command line, so the folder is handed over in
+    pieces, which it joins with spaces."""
+    return ("/D=" + folder).split(" ")
+
+
+def lay_out_other_program(prefix, stand_in, windows_folder):
+    unix_folder = prefix.unix_path(windows_folder)
+    os.makedirs(unix_folder)
+    shutil.copy(stand_in, os.path.join(unix_folder, "uninstall.exe"))
+    name, data = OTHER_PROGRAM_FILE
+    with open(os.path.join(unix_folder, name), "wb") as f:
+        f.write(data)
+    return unix_folder
+
+
+def remove_made_folder(prefix, unix_folder, before):
+    """Takes a folder the scenario made away again, with the folders above it that were not
+    there before and are empty now."""
+    shutil.rmtree(unix_folder)
+    parent = os.path.dirname(unix_folder)
+    while os.path.relpath(parent, prefix.drive) not in before["files"] and not os.listdir(parent):
+        os.rmdir(parent)
+        parent = os.path.dirname(parent)
+
+
+def scenario_installer(desk, setups, version, stand_in, shots=None):
     """The setup installs silently per user, the program starts from its Start-menu entry, an
     upgrade replaces the earlier version in place, and the uninstaller takes away everything the
-    setup made and nothing else; then the same for all users (/ALLUSERS)."""
+    setup made and nothing else; a folder that holds another program's uninstaller is refused
+    untouched, with or without an earlier version installed; an upgrade into another folder
+    takes the earlier version away from its own; then the same for all users (/ALLUSERS); and
+    the folder page of the setup as a user runs it keeps the user on it for another folder."""
     older, current = setups.split(os.pathsep)
     prefix = Prefix(desk)
+    mark = os.path.join(prefix.drive, STAND_IN_MARK)
+
+    # The stand-in leaves its mark and takes its program's file when it runs: so its mark's
+    # absence below says that it did not run.
+    trial = lay_out_other_program(prefix, stand_in, r"C:\stand-in trial")
+    desk.wine([os.path.join(trial, "uninstall.exe")], timeout=START_TIMEOUT)
+    desk.wait_server()
+    if not os.path.isfile(mark) or os.path.exists(os.path.join(trial, OTHER_PROGRAM_FILE[0])):
+        raise Failure("the stand-in uninstaller, run by itself, left no mark or kept its "
+                      "program's file: it cannot show whether the setup runs it")
+    os.remove(mark)
+    shutil.rmtree(trial)
 
     # Both snapshots of the prefix as Wine has it after a restart, with everything it does at
     # its start done (the after snapshot comes after one too, below).
@@ -451,27 +519,33 @@ def scenario_installer(desk, setups, shots):
                 + "\\Microsoft\\Windows\\Start Menu\\Programs\\Тримвель.lnk"),
     }
 
-    def setup(path, *args):
-        desk.wine([path, "/S", *args], timeout=120)
+    def setup_exit(path, *args):
+        """Runs a setup silently and gives its exit code."""
+        try:
+            done = subprocess.run([desk.wine_run, desk.prefix, "-", path, "/S", *args],
+                                  env=desk.env, stdin=subprocess.DEVNULL, capture_output=True,
+                                  timeout=120)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"the setup {path} {args} did not finish within 120 s") from None
         # A setup, as the uninstaller below, may run on in a copy of itself.
         desk.wait_server()
+        return done.returncode
 
-    for users, extra in (("current", ()), ("all", ("/ALLUSERS",))):
-        root, folder, shortcut = folders[users]
-        key = rf"{root}\{UNINSTALL_KEY}"
-        setup(older, *extra)
-        unix_folder = prefix.unix_path(folder)
-        if not os.path.isfile(os.path.join(unix_folder, "old-version-only.txt")):
-            raise Failure(f"the earlier version ({users}) did not install into {folder}")
-        setup(current, *extra)
-        # The upgrade: the same folder, the earlier version's own file gone, one entry.
-        if os.path.exists(os.path.join(unix_folder, "old-version-only.txt")):
-            raise Failure(f"the upgrade ({users}) left the earlier version's file behind")
-        entry = {name: prefix.value(key, name) for name in
-                 ("DisplayName", "DisplayVersion", "Publisher", "EstimatedSize",
-                  "InstallLocation", "UninstallString", "QuietUninstallString")}
+    def setup(path, *args):
+        code = setup_exit(path, *args)
+        if code != 0:
+            raise Failure(f"the setup {os.path.basename(path)} {' '.join(args)} failed ({code})")
+
+    def entry_of(key):
+        return {name: prefix.value(key, name) for name in
+                ("DisplayName", "DisplayVersion", "Publisher", "EstimatedSize",
+                 "InstallLocation", "UninstallString", "QuietUninstallString")}
+
+    def check_installed(users, key, folder, shortcut):
+        """The entry names this version in `folder`, its size is the folder's, and the program
+        starts from the Start menu."""
+        entry = entry_of(key)
         print(f"installed-programs entry ({users}): {entry}")
-        version = desk.version
         expected = {"DisplayName": '"Тримвель"', "DisplayVersion": f'"{version}"',
                     "Publisher": '"Разработчики Тримвеля"',
                     "InstallLocation": '"' + folder.replace("\\", "\\\\") + '"'}
@@ -479,19 +553,142 @@ def scenario_installer(desk, setups, shots):
             if entry[name] != value:
                 raise Failure(f"the installed-programs entry ({users}) has {name} "
                               f"{entry[name]!r}, expected {value!r}")
+        unix_folder = prefix.unix_path(folder)
         size_kb = int(entry["EstimatedSize"].split(":")[1], 16)
         on_disk = sum(os.path.getsize(os.path.join(r, n))
                       for r, _, ns in os.walk(unix_folder) for n in ns) // 1024
         if not on_disk * 0.9 <= size_kb <= on_disk * 1.1 + 4:
             raise Failure(f"EstimatedSize says {size_kb} KB, the folder holds {on_disk} KB")
         run_installed(desk, prefix.unix_path(shortcut), folder)
+        return entry
 
+    def refused(users, extra, why):
+        """The setup into another program's folder fails, and leaves the prefix as it was: that
+        program's uninstaller has not run, its folder holds the same bytes, and nothing of ours
+        is made or changed."""
+        unix_folder = lay_out_other_program(prefix, stand_in, OTHER_PROGRAM)
+        # After Wine's server has ended, so that its registry is on disk and settled.
+        desk.wait_server()
+        was = prefix.snapshot()
+        was_contents = folder_contents(unix_folder)
+        code = setup_exit(current, *extra, *folder_option(OTHER_PROGRAM))
+        problems = []
+        if os.path.exists(mark):
+            with open(mark, "rb") as f:
+                ran = f.read().decode("utf-16-le", errors="replace")
+            problems.append(f"it ran the other program's uninstaller ({ran})")
+        if code != ERROR_ALREADY_EXISTS:
+            problems.append(f"it ended with {code}, not {ERROR_ALREADY_EXISTS} "
+                            "(ERROR_ALREADY_EXISTS)")
+        now_contents = folder_contents(unix_folder)
+        if now_contents != was_contents:
+            changed = sorted(name for name in set(was_contents) | set(now_contents)
+                             if was_contents.get(name) != now_contents.get(name))
+            problems.append(f"the other program's folder changed: {changed}")
+        now = prefix.snapshot()
+        if now["files"] != was["files"]:
+            problems.append(f"files came {sorted(now['files'] - was['files'])[:20]} and went "
+                            f"{sorted(was['files'] - now['files'])[:20]}")
+        for hive in ("HKCU", "HKLM"):
+            before_keys, after_keys = (without_machine_fonts(was[hive]),
+                                       without_machine_fonts(now[hive]))
+            if before_keys != after_keys:
+                changed = {k: (sorted(before_keys.get(k, ())), sorted(after_keys.get(k, ())))
+                           for k in set(before_keys) | set(after_keys)
+                           if before_keys.get(k) != after_keys.get(k)}
+                problems.append(f"the {hive} registry changed: {changed}")
+        if problems:
+            raise Failure(f"the setup ({users}, {why}) with /D={OTHER_PROGRAM}, a folder that "
+                          "holds another program's uninstaller: " + "; ".join(problems))
+        print(f"{users}, {why}: the setup into another program's folder was refused "
+              f"(exit code {code}), that program's uninstaller did not run, its folder and the "
+              "prefix are unchanged")
+        remove_made_folder(prefix, unix_folder, before)
+
+    def refused_on_folder_page():
+        """The setup as a user runs it, its folder page naming another program's folder: the
+        message, and the user is on the page again, nothing changed, to choose another folder,
+        which the setup then installs into."""
+        root, _, shortcut = folders["current"]
+        key = rf"{root}\{UNINSTALL_KEY}"
+
+        def recorded_folder():
+            """The folder our entry records, None with no entry (asked of the key above it: reg
+            fails on a key that is not there)."""
+            keys = prefix.registry(r"HKCU\Software\Microsoft\Windows\CurrentVersion")
+            for line in keys.get(rf"[HKEY_CURRENT_USER\{UNINSTALL_KEY}]", ()):
+                if line.startswith('"InstallLocation"='):
+                    return line[len('"InstallLocation"='):]
+            return None
+
+        unix_folder = lay_out_other_program(prefix, stand_in, OTHER_PROGRAM)
+        was_contents = folder_contents(unix_folder)
+        proc = desk.spawn([desk.wine_run, desk.prefix, "-", current,
+                           *folder_option(OTHER_PROGRAM)], log_name="setup.log")
+        window = WineProgram(desk, proc)
+        desk.programs.append(window)
+        setup_window = window.wait_window(SETUP_TITLE, timeout=START_TIMEOUT)
+        # Keys reach it once it has the focus and has drawn its page.
+        desktop.wait_for(lambda: desk.run(["xdotool", "getactivewindow"], check=False).strip()
+                         == setup_window, "the setup's window to have the focus")
+        time.sleep(1)
+        # Установить, with the folder that /D= put in the box.
+        window.press("Return")
+        desktop.wait_for(lambda: len(window.windows(SETUP_TITLE)) == 2,
+                         "the message over the folder page")
+        if shots:
+            desk.screenshot(os.path.join(shots, "windows-setup-other-program.png"))
+        window.press("Return")
+        desktop.wait_for(lambda: len(window.windows(SETUP_TITLE)) == 1, "the message to close")
+        # Long enough for a setup that went on after the message to have begun.
+        time.sleep(2)
+        if proc.poll() is not None:
+            raise Failure(f"the setup ended ({proc.returncode}) after the message, rather than "
+                          "keeping the user on the folder page")
+        if (os.path.exists(mark) or folder_contents(unix_folder) != was_contents
+                or recorded_folder() is not None
+                or os.path.exists(prefix.unix_path(shortcut))):
+            raise Failure("the setup, its folder page naming another program's folder, ran that "
+                          "program's uninstaller, changed its folder or installed")
+        # Another folder typed over the one in the box, which keeps the focus.
+        subprocess.run(["xclip", "-in", "-selection", "clipboard"], input=MOVED_FOLDER.encode(),
+                       env=desk.env, check=True, timeout=10)
+        window.press("Home", "Shift+End", "Ctrl+V", "Return")
+        moved = '"' + MOVED_FOLDER.replace("\\", "\\\\") + '"'
+        desktop.wait_for(lambda: recorded_folder() == moved,
+                         f"the setup to install into {MOVED_FOLDER}", timeout=120)
+        # Готово, which starts the program (the finish page's box is ticked).
+        desktop.wait_for(lambda: os.path.isfile(prefix.unix_path(shortcut)),
+                         "the Start-menu entry", timeout=60)
+        time.sleep(1)
+        window.press("Return")
+        desktop.wait_for(lambda: proc.poll() is not None, "the setup to end on Готово")
+        desktop.wait_for(lambda: window.windows(MAIN_TITLE), "the program that Готово starts",
+                         timeout=START_TIMEOUT)
+        window.press("Alt+F4")
+        desktop.wait_for(lambda: not window.windows(MAIN_TITLE), "the program to end on Alt+F4")
+        desk.programs.remove(window)
+        window.kill()
+        desk.wait_server()
+        if (proc.returncode != 0 or os.path.exists(mark)
+                or folder_contents(unix_folder) != was_contents):
+            raise Failure(f"the setup into another folder ended with {proc.returncode}, or it "
+                          "ran or changed the other program in the folder it had refused")
+        remove_made_folder(prefix, unix_folder, before)
+        uninstall_without_trace("current", entry_of(key), MOVED_FOLDER)
+        print("current, on the folder page: the message over the page for another program's "
+              f"folder, the page kept, the setup installed into {MOVED_FOLDER} when told so; "
+              "uninstalled without a trace")
+
+    def uninstall_without_trace(users, entry, folder):
+        """The quiet uninstall the entry names, as the installed-programs list runs it, takes
+        away everything the setups made, and only that."""
+        unix_folder = prefix.unix_path(folder)
         # A file of the user's own in the folder: the uninstaller leaves it, and the folder.
         own = os.path.join(unix_folder, "мои заметки.txt")
         with open(own, "w") as f:
             f.write("4 мА = 0 %\n")
 
-        # The quiet uninstall the entry names, as the installed-programs list runs it.
         command = entry["QuietUninstallString"].strip('"').replace('\\"', '"')
         exe, _, arguments = command.partition('" ')
         desk.wine([exe.strip('"'), *arguments.split()], timeout=120)
@@ -548,8 +745,44 @@ def scenario_installer(desk, setups, shots):
             if taken:
                 raise Failure(f"after the uninstall ({users}) these {hive} values that were "
                               f"there before are gone or changed: {taken}")
+
+    for users, extra in (("current", ()), ("all", ("/ALLUSERS",))):
+        root, folder, shortcut = folders[users]
+        key = rf"{root}\{UNINSTALL_KEY}"
+        unix_folder = prefix.unix_path(folder)
+        setup(older, *extra)
+        if not os.path.isfile(os.path.join(unix_folder, "old-version-only.txt")):
+            raise Failure(f"the earlier version ({users}) did not install into {folder}")
+        setup(current, *extra)
+        # The upgrade: the same folder, the earlier version's own file gone, one entry.
+        if os.path.exists(os.path.join(unix_folder, "old-version-only.txt")):
+            raise Failure(f"the upgrade ({users}) left the earlier version's file behind")
+        entry = check_installed(users, key, folder, shortcut)
+        uninstall_without_trace(users, entry, folder)
         print(f"{users}: installed, upgraded in place, started from the Start menu, "
               "uninstalled without a trace")
+
+        # Another program's folder, with nothing of ours installed, and then with the earlier
+        # version installed in its own folder, which stays as it is.
+        refused(users, extra, "nothing installed")
+        setup(older, *extra)
+        refused(users, extra, "the earlier version installed")
+
+        # The new version into another folder: the earlier one's own uninstaller takes it
+        # away from its own folder, and the folder with it.
+        setup(current, *extra, *folder_option(MOVED_FOLDER))
+        if os.path.exists(unix_folder):
+            raise Failure(f"the upgrade ({users}) into {MOVED_FOLDER} left the earlier "
+                          f"version's folder {folder}: {sorted(os.listdir(unix_folder))}")
+        # The same folder, spelled otherwise, is the same folder: reinstalled in place.
+        setup(current, *extra, *folder_option(MOVED_FOLDER.upper() + "\\"))
+        entry = check_installed(users, key, MOVED_FOLDER, shortcut)
+        uninstall_without_trace(users, entry, MOVED_FOLDER)
+        print(f"{users}: upgraded from {folder} into {MOVED_FOLDER}, the earlier version "
+              "taken away from its own folder; reinstalled there as /D= spells it otherwise; "
+              "uninstalled without a trace")
+
+    refused_on_folder_page()
 
 
 class UiaClient:
@@ -781,14 +1014,12 @@ def main():
         raise SystemExit(__doc__)
     name, _, how = sys.argv[1].partition("@")
     scale, _, fonts = how.partition(":")
-    wine_run, target = sys.argv[2], sys.argv[3]
-    extra = sys.argv[4] if len(sys.argv) > 4 else None
+    wine_run, target, extra = sys.argv[2], sys.argv[3], sys.argv[4:]
     desktop.ensure_dbus_session()
     with WineDesktop(wine_run, scale=int(scale or 1), gdi_fonts=fonts == "gdi",
                      changing_fonts=name == "installer") as desk:
-        desk.version = extra
         try:
-            SCENARIOS[name](desk, target, extra)
+            SCENARIOS[name](desk, target, *extra)
         except Failure as failure:
             with contextlib.suppress(Failure):
                 desk.screenshot(os.path.join(os.getcwd(), f"wine-{name}-failure.png"))
