@@ -663,10 +663,14 @@ def scenario_installer(desk, setups, version, stand_in, shots=None):
         time.sleep(1)
         window.press("Return")
         desktop.wait_for(lambda: proc.poll() is not None, "the setup to end on Готово")
-        desktop.wait_for(lambda: window.windows(MAIN_TITLE), "the program that Готово starts",
-                         timeout=START_TIMEOUT)
+        program = desktop.wait_for(lambda: window.windows(MAIN_TITLE),
+                                   "the program that Готово starts", timeout=START_TIMEOUT)[0]
+        desktop.wait_for(lambda: desk.run(["xdotool", "getactivewindow"], check=False).strip()
+                         == program, "the program's window to have the focus")
+        time.sleep(1)
         window.press("Alt+F4")
-        desktop.wait_for(lambda: not window.windows(MAIN_TITLE), "the program to end on Alt+F4")
+        desktop.wait_for(lambda: not window.windows(MAIN_TITLE), "the program to end on Alt+F4",
+                         timeout=START_TIMEOUT)
         desk.programs.remove(window)
         window.kill()
         desk.wait_server()
