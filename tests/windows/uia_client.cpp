@@ -203,8 +203,8 @@ class Handlers : public IUIAutomationFocusChangedEventHandler,
                                                       NotificationKind, NotificationProcessing,
                                                       BSTR displayString, BSTR) override
     {
-        emit("event notification " + quoted(utf8(displayString, int(SysStringLen(displayString))))
-             + " from " + describe(sender) + '\n');
+        emit("event notification " + quoted(utf8(displayString, int(SysStringLen(displayString)))) +
+             " from " + describe(sender) + '\n');
         return S_OK;
     }
 };
@@ -249,8 +249,8 @@ int main()
     VARIANT yes;
     yes.vt = VT_BOOL;
     yes.boolVal = VARIANT_TRUE;
-    if (FAILED(automation->CreatePropertyCondition(UIA_HasKeyboardFocusPropertyId, yes,
-                                                   &g_focused))) {
+    if (FAILED(
+            automation->CreatePropertyCondition(UIA_HasKeyboardFocusPropertyId, yes, &g_focused))) {
         std::fputs("error: no search by the keyboard focus here\n", stderr);
         return 2;
     }
@@ -260,8 +260,8 @@ int main()
     if (SUCCEEDED(automation->AddFocusChangedEventHandler(nullptr, &handlers)))
         subscribed += " focus";
     for (const EVENTID id : {UIA_Window_WindowOpenedEventId, UIA_Text_TextChangedEventId})
-        if (SUCCEEDED(automation->AddAutomationEventHandler(id, desktop, TreeScope_Subtree,
-                                                            nullptr, &handlers)))
+        if (SUCCEEDED(automation->AddAutomationEventHandler(id, desktop, TreeScope_Subtree, nullptr,
+                                                            &handlers)))
             subscribed += id == UIA_Window_WindowOpenedEventId ? " opened" : " text";
     IUIAutomation5 *automation5 = nullptr;
     if (SUCCEEDED(automation->QueryInterface(__uuidof(IUIAutomation5),
