@@ -9,15 +9,15 @@ second dpkg-parsechangelog gives, in any time zone the sign-off names.
 Usage: pack_epoch_test.py PACK_PY CHANGELOG
 """
 
-import importlib.util
 import os
 import sys
 import tempfile
 from unittest import mock
 
-spec = importlib.util.spec_from_file_location("pack", sys.argv[1])
-pack = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(pack)
+# pack.py is a script beside the installer, imported from its folder (leaving no cache there).
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(sys.argv[1])))
+import pack  # noqa: E402
 with open(sys.argv[2], encoding="utf-8") as f:
     changelog = f.read()
 signoff = next(line for line in changelog.splitlines() if line.startswith(" -- "))
