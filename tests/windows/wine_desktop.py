@@ -181,6 +181,12 @@ class WineProgram:
             return self.windows(title)
         return desktop.wait_for(found, f"the window {title!r}", timeout=timeout)[0]
 
+    def wait_active(self, window, what):
+        """Until the window manager has given that X window the focus: keys go to it then."""
+        desktop.wait_for(lambda: self.desk.run(["xdotool", "getactivewindow"],
+                                               check=False).strip() == window,
+                         f"{what} to have the focus")
+
     def wait_no_window(self, title):
         desktop.wait_for(lambda: not self.windows(title), f"the window {title!r} to close")
 
@@ -629,8 +635,7 @@ def scenario_installer(desk, setups, version, stand_in, shots=None):
         desk.programs.append(window)
         setup_window = window.wait_window(SETUP_TITLE, timeout=START_TIMEOUT)
         # Keys reach it once it has the focus and has drawn its page.
-        desktop.wait_for(lambda: desk.run(["xdotool", "getactivewindow"], check=False).strip()
-                         == setup_window, "the setup's window to have the focus")
+        window.wait_active(setup_window, "the setup's window")
         time.sleep(1)
         # Установить, with the folder that /D= put in the box.
         window.press("Return")
@@ -665,8 +670,7 @@ def scenario_installer(desk, setups, version, stand_in, shots=None):
         desktop.wait_for(lambda: proc.poll() is not None, "the setup to end on Готово")
         program = desktop.wait_for(lambda: window.windows(MAIN_TITLE),
                                    "the program that Готово starts", timeout=START_TIMEOUT)[0]
-        desktop.wait_for(lambda: desk.run(["xdotool", "getactivewindow"], check=False).strip()
-                         == program, "the program's window to have the focus")
+        window.wait_active(program, "the program's window")
         time.sleep(1)
         window.press("Alt+F4")
         desktop.wait_for(lambda: not window.windows(MAIN_TITLE), "the program to end on Alt+F4",
