@@ -4,33 +4,18 @@
 
 """Packs the installed Windows folder into the zip and, with NSIS's makensis, the installer.
 
-Both are the same bytes on every build of one commit: every file is dated by the newest entry of
-debian/changelog (SOURCE_DATE_EPOCH) or not dated at all, and listed in name order.
-Usage: pack.py FOLDER OUT_DIR BASENAME --changelog FILE --makensis PROGRAM --nsi FILE
+Both are the same bytes on every build of one commit: every file is dated by the day of the
+release (EPOCH, from NEWS.md, which makensis takes as SOURCE_DATE_EPOCH) or not dated at all, and
+listed in name order.
+Usage: pack.py FOLDER OUT_DIR BASENAME --epoch SECONDS --makensis PROGRAM --nsi FILE
                --icon FILE --version X.Y.Z --publisher TEXT --copyright TEXT
 """
 import argparse
-import email.utils
 import os
-import shutil
 import subprocess
 import sys
 import time
 import zipfile
-
-
-def release_epoch(changelog):
-    """The newest entry's date, read as dpkg reads it for the Debian package; where there is no
-    dpkg (a build on Windows), from the same sign-off line, whose date is an RFC 2822 date."""
-    if shutil.which("dpkg-parsechangelog"):
-        return int(subprocess.run(["dpkg-parsechangelog", "-l", changelog, "-STimestamp"],
-                                  check=True, capture_output=True, text=True).stdout)
-    with open(changelog, encoding="utf-8") as f:
-        for line in f:
-            if line.startswith(" -- ") and ">  " in line:
-                date = line.split(">  ", 1)[1].strip()
-                return int(email.utils.parsedate_to_datetime(date).timestamp())
-    sys.exit(f"pack.py: {changelog} has no sign-off line with a date")
 
 
 def listing(folder):
@@ -89,11 +74,12 @@ def main():
     parser.add_argument("folder")
     parser.add_argument("out_dir")
     parser.add_argument("basename")
-    for option in ("changelog", "makensis", "nsi", "icon", "version", "publisher", "copyright"):
+    parser.add_argument("--epoch", required=True, type=int)
+    for option in ("makensis", "nsi", "icon", "version", "publisher", "copyright"):
         parser.add_argument("--" + option, required=True)
     args = parser.parse_args()
     folder = os.path.abspath(args.folder)
-    epoch = release_epoch(args.changelog)
+    epoch = args.epoch
     folders, files = listing(folder)
     if "trimvel.exe" not in files:
         sys.exit(f"pack.py: {folder} holds no trimvel.exe")

@@ -3,11 +3,14 @@
 # SPDX-License-Identifier: MIT
 
 # Checks that an installed tree holds everything the desktop entry and the AppStream
-# metadata point at: the program, the icon in every size at its real size, the docs.
+# metadata point at: the program, the icon in every size at its real size, the docs and the
+# licence.
 # Usage: check-installed.sh ROOT APP_ID ICON_SIZES [package]
 #   ROOT is DESTDIR plus the prefix; ICON_SIZES the file that lists the icon's sizes.
-#   With "package", ROOT is the Debian package's tree: its manual pages are gzipped and
-#   its changelog stands beside the copyright; `cmake --install` leaves the pages as they are.
+#   `cmake --install` leaves the manual pages as they are and puts upstream's licence
+#   (LICENSE, and each licence's text under LICENSES/) with the docs. With "package", ROOT is
+#   the Debian package's tree: its manual pages are gzipped, and Debian's copyright with its
+#   changelog stand there in place of upstream's licence files.
 set -euo pipefail
 root="$1"
 id="$2"
@@ -39,9 +42,25 @@ english="$root/share/man/man1/trimvel.1$man_suffix"
 russian="$root/share/man/ru/man1/trimvel.1$man_suffix"
 need "$english"
 need "$russian"
-need "$root/share/doc/trimvel/copyright"
+docs="$root/share/doc/trimvel"
+# not_there PATH: PATH must not be installed.
+not_there() {
+    if [[ -e "$1" ]]; then
+        echo "installed, but should not be: ${1#"$root"/}"
+        fail=1
+    fi
+}
 if [[ -n "$man_suffix" ]]; then
-    need "$root/share/doc/trimvel/changelog.Debian.gz"
+    need "$docs/copyright"
+    need "$docs/changelog.Debian.gz"
+    not_there "$docs/LICENSE"
+    not_there "$docs/LICENSES"
+else
+    need "$docs/LICENSE"
+    for text in MIT CC0-1.0; do
+        need "$docs/LICENSES/$text.txt"
+    done
+    not_there "$docs/copyright"
 fi
 
 if [[ -e "$desktop" ]]; then

@@ -69,14 +69,14 @@ want_icons="$(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$sizes_file" | sort -n | 
 have_icons="$(grep '^icon ' <<< "$resources" | sort -t' ' -k2n)"
 [[ "$have_icons" == "$want_icons" ]] ||
     fail "trimvel.exe's icon holds $(tr '\n' ' ' <<< "$have_icons"), not every theme size: $(tr '\n' ' ' <<< "$want_icons")"
-copyright="$(sed -n '0,/^Copyright: /s/^Copyright: //p' "$here/../../debian/copyright")"
+copyright="$(sed -n '0,/^Copyright (c) /s/^Copyright (c) //p' "$here/../../LICENSE")"
 for want in "ProductName=Тримвель" "ProductVersion=$version" "FileVersion=$version" \
             "OriginalFilename=trimvel.exe" "LegalCopyright=© $copyright"; do
     grep -qxF "version $want" <<< "$resources" ||
         fail "trimvel.exe's version information lacks $want; it has: $(grep '^version' <<< "$resources")"
 done
 
-wanted=(qt.conf licenses/trimvel/LICENSE.txt licenses/trimvel/copyright.txt)
+wanted=(qt.conf licenses/trimvel/LICENSE.txt licenses/trimvel/MIT.txt licenses/trimvel/CC0-1.0.txt)
 if [[ $extras -eq 1 ]]; then
     wanted+=(translations/qtbase_ru.qm licenses/Qt/LGPL-3.0-only.txt licenses/Qt/GPL-3.0-only.txt
              licenses/Qt/copyright.txt licenses/runtime/README.txt)

@@ -12,7 +12,7 @@ file(REMOVE_RECURSE ${OLDER})
 file(COPY ${BUILD}/stage/ DESTINATION ${OLDER}/stage)
 file(WRITE ${OLDER}/stage/old-version-only.txt "A file that only the earlier version has.\n")
 execute_process(COMMAND ${PYTHON} ${PACK} ${OLDER}/stage ${OLDER} trimvel-0.9.0-win64
-                        --changelog ${CHANGELOG} --makensis makensis --nsi ${NSI} --icon ${ICON}
+                        --epoch ${EPOCH} --makensis makensis --nsi ${NSI} --icon ${ICON}
                         --version 0.9.0 --publisher "Разработчики Тримвеля"
                         --copyright "2026 Разработчики Тримвеля"
                 COMMAND_ERROR_IS_FATAL ANY)
