@@ -15,8 +15,7 @@ endforeach()
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/corpus" "${WORK}/findings")
-# A seed's .license file beside it is no input.
-file(COPY "${SEEDS}/" DESTINATION "${WORK}/corpus" PATTERN "*.license" EXCLUDE)
+file(COPY "${SEEDS}/" DESTINATION "${WORK}/corpus")
 
 execute_process(
     COMMAND "${FUZZER}"

@@ -5,7 +5,8 @@
 """The licence of every file the source package holds: the tracked files, which
 scripts/build-deb archives, pass `reuse lint`, and the licence debian/copyright gives each
 file (its last matching Files paragraph) is the one the file's own SPDX header, or REUSE.toml
-for a file that cannot carry one, names.
+for a file that cannot carry one, names. REUSE.toml is the one place for those: the tree holds
+no .license file and no .reuse/dep5.
 
 Debian 12's reuse (1.1) does not read REUSE.toml; there the copy of the tree is linted with a
 .reuse/dep5 made from it, in its place (a newer reuse refuses a tree that holds both).
@@ -143,6 +144,12 @@ def main() -> int:
     tree = work / "tree"
     tree.mkdir(parents=True)
     names = tracked_copy(source, tree)
+
+    other_ways = [n for n in names if n.endswith(".license") or n == ".reuse/dep5"]
+    if other_ways:
+        print("REUSE.toml alone states the licence of a file without a header; these state it "
+              "otherwise: " + ", ".join(other_ways), file=sys.stderr)
+        return 1
 
     if (tree / "REUSE.toml").exists() and not reads_reuse_toml(work, tree / "LICENSES"):
         version = subprocess.run(["reuse", "--version"], capture_output=True,
