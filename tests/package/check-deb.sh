@@ -100,8 +100,28 @@ print(json.load(open(sys.argv[1]))["releases"][0]["version"])' \
     if [[ ${#let_pass[@]} -gt 0 ]]; then
         suppress=(--suppress-tags "$(IFS=,; echo "${let_pass[*]}")")
     fi
-    lintian --fail-on error,warning,info,pedantic --info --pedantic --tag-display-limit 0 \
-        "${suppress[@]}" "${files[@]}" || fail=1
+    # The tests depend on what the package recommends through autopkgtest's @recommends@, which
+    # Debian 12's lintian (2.116) does not know: it calls it an unparsable element of their
+    # Depends. That hint, for @recommends@ alone, is let pass where it is the only tag; the tag
+    # itself cannot be suppressed, as it must still catch a real unparsable element.
+    # only_unknown_recommends REPORT: whether every tag in lintian's REPORT is that hint.
+    only_unknown_recommends() {
+        local tags hint='^[EWIP]: trimvel source: testsuite-dependency-has-unparsable-elements'
+        hint+=' "@recommends@"( \[[^]]*\])?$'
+        tags="$(grep -E '^[EWIP]: ' <<<"$1")" || return 1
+        ! grep -qvE "$hint" <<<"$tags"
+    }
+    status=0
+    report="$(lintian --fail-on error,warning,info,pedantic --info --pedantic \
+        --tag-display-limit 0 "${suppress[@]}" "${files[@]}")" || status=$?
+    [[ -z "$report" ]] || printf '%s\n' "$report"
+    # Lintian exits with 2 for the tags that --fail-on names, with 1 when it could not check.
+    if [[ $status -eq 2 ]] && only_unknown_recommends "$report"; then
+        echo "this lintian does not know @recommends@: its hint that @recommends@ is unparsable" \
+             "is let pass"
+    elif [[ $status -ne 0 ]]; then
+        fail=1
+    fi
     ;;
 build_log)
     # Each compiler and linker line of both builds' logs has Debian's hardening flags. CMake's
