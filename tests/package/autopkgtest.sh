@@ -35,3 +35,15 @@ if ! grep -Eq '^( *[0-9]+s )?the test runs as tester$' "$out/autopkgtest/log"; t
     exit 1
 fi
 echo "the package's test ran as the ordinary user tester"
+# What the package recommends came into the test bed through the tests' @recommends@: the
+# packages that autopkgtest records there for the test, beyond the test bed's own, hold it.
+installed="$out/autopkgtest/calculation-packages"
+while read -r wanted; do
+    [[ -n "$wanted" ]] || continue
+    if ! awk -F '\t' -v p="$wanted" '$1 == p { found = 1 } END { exit !found }' "$installed"; then
+        echo "the test bed lacked $wanted, which the package recommends; it had, for the test:"
+        cat "$installed"
+        exit 1
+    fi
+    echo "the test bed had $wanted, which the package recommends"
+done < <(dpkg-deb --field "$deb" Recommends | sed 's/ *([^)]*)//g; s/ *|[^,]*//g; s/, */\n/g')
