@@ -123,10 +123,11 @@ expect "the release's files" \
        LC_ALL=C sort)" "$wanted_names"
 expect "the files SHA256SUMS names" "$(awk '{ print $2 }' "$a/SHA256SUMS")" "$wanted_names"
 
-# entries_off ARCHIVE PREFIX: the members not under PREFIX or not dated by the new day.
+# entries_off ARCHIVE PREFIX: the members not under the folder PREFIX (nor it) or not dated by
+# the new day.
 entries_off() {
     "${members[@]}" "$1" | awk -F '\t' -v prefix="$2" -v stamp="$epoch" \
-        'index($1, prefix) != 1 || $2 != stamp { print "  " $1 " dated " $2 }'
+        'index($1 "/", prefix) != 1 || $2 != stamp { print "  " $1 " dated " $2 }'
 }
 tarball="$a/trimvel-$next.tar.xz"
 off="$(entries_off "$tarball" "trimvel-$next/")"
