@@ -100,7 +100,10 @@ while read -r name; do
     fail "$name differs between the two releases"
     case "$name" in
         *.tar.* | *.zip | *.deb | *.ddeb)
-            diff <("${members[@]}" "$a/$name") <("${members[@]}" "$b/$name") | sed 's/^/  /' || true ;;
+            # The members that differ, as the first and then the second release has them.
+            diff --unchanged-line-format= --old-line-format='  first:  %L' \
+                --new-line-format='  second: %L' \
+                <("${members[@]}" "$a/$name") <("${members[@]}" "$b/$name") || true ;;
         *.exe)
             # The installer packs the folder that the zip packs.
             diff -rq "$first/build/windows/stage" "$second/build/windows/stage" |
