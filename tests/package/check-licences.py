@@ -55,26 +55,6 @@ def reads_reuse_toml(work: Path, licences: Path) -> bool:
                           capture_output=True).returncode == 0
 
 
-def reuse_toml_glob(pattern: str) -> re.Pattern:
-    # In REUSE.toml, * matches within one folder, ** across folders, and \ escapes the next
-    # character.
-    parts, i = [], 0
-    while i < len(pattern):
-        if pattern[i] == "\\" and i + 1 < len(pattern):
-            parts.append(re.escape(pattern[i + 1]))
-            i += 2
-        elif pattern.startswith("**", i):
-            parts.append(".*")
-            i += 2
-        elif pattern[i] == "*":
-            parts.append("[^/]*")
-            i += 1
-        else:
-            parts.append(re.escape(pattern[i]))
-            i += 1
-    return re.compile("".join(parts) + r"\Z")
-
-
 def as_list(value: str | list[str]) -> list[str]:
     return [value] if isinstance(value, str) else list(value)
 
@@ -86,7 +66,7 @@ def dep5_from_reuse_toml(toml: Path, names: list[str]) -> str:
     winner = {}
     for name in names:
         for index, annotation in enumerate(annotations):
-            if any(reuse_toml_glob(p).match(name) for p in as_list(annotation["path"])):
+            if any(glob_to_regex(p, reuse_toml=True).match(name) for p in as_list(annotation["path"])):
                 winner[name] = index
     paragraphs = ["Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"]
     for index, annotation in enumerate(annotations):
@@ -103,9 +83,25 @@ def dep5_from_reuse_toml(toml: Path, names: list[str]) -> str:
     return "\n".join(paragraphs)
 
 
-def glob_to_regex(pattern: str) -> re.Pattern:
-    # In debian/copyright, * matches any characters, slashes included, and ? any one.
-    parts = ("." if c == "?" else ".*" if c == "*" else re.escape(c) for c in pattern)
+def glob_to_regex(pattern: str, reuse_toml: bool = False) -> re.Pattern:
+    # In debian/copyright, * matches any characters, slashes included, and ? any one. In
+    # REUSE.toml, * matches within one folder, ** across folders, and \ escapes the next
+    # character.
+    parts, i = [], 0
+    while i < len(pattern):
+        if reuse_toml and pattern[i] == "\\" and i + 1 < len(pattern):
+            parts.append(re.escape(pattern[i + 1]))
+            i += 1
+        elif reuse_toml and pattern.startswith("**", i):
+            parts.append(".*")
+            i += 1
+        elif pattern[i] == "*":
+            parts.append("[^/]*" if reuse_toml else ".*")
+        elif pattern[i] == "?" and not reuse_toml:
+            parts.append(".")
+        else:
+            parts.append(re.escape(pattern[i]))
+        i += 1
     return re.compile("".join(parts) + r"\Z")
 
 

@@ -7,7 +7,7 @@
 # the time they are built at), the first running the core's tests and the second without them
 # (nocheck), and compares the source package (the upstream tarball among it) and each binary
 # package, the program's and its debugging symbols', byte for byte. When two differ, it names
-# the archive members, and the files inside them, that do.
+# the archive members, and the files inside them, that do (tests/release/members.py).
 # Usage: reproducible.sh SOURCE_DIR WORK_DIR
 set -euo pipefail
 src="$1"
@@ -79,34 +79,13 @@ if [[ ${#differ[@]} -eq 0 ]]; then
     echo "the two builds gave identical packages"
     exit 0
 fi
-debs=("${differ[@]:0:2}")
-
-# Name what differs: the ar headers (times, modes), then each member, then inside each tar.
-echo "the two builds of $(basename "${debs[0]}") differ"
-cmp_dir="$work/compare"
-for side in 0 1; do
-    mkdir -p "$cmp_dir/$side/members" "$cmp_dir/$side/files"
-    ar tv "${debs[$side]}" >"$cmp_dir/$side/ar-headers"
-    (cd "$cmp_dir/$side/members" && ar x "${debs[$side]}")
-done
-diff "$cmp_dir/0/ar-headers" "$cmp_dir/1/ar-headers" && echo "the ar headers agree" || true
-for member in $(ar t "${debs[0]}"); do
-    a="$cmp_dir/0/members/$member"
-    b="$cmp_dir/1/members/$member"
-    if cmp -s "$a" "$b"; then
-        continue
-    fi
-    echo "member $member differs"
-    if [[ "$member" == *.tar* ]]; then
-        for side in 0 1; do
-            tar --full-time -tvf "$cmp_dir/$side/members/$member" >"$cmp_dir/$side/$member.list"
-            mkdir -p "$cmp_dir/$side/files/$member"
-            tar -xf "$cmp_dir/$side/members/$member" -C "$cmp_dir/$side/files/$member"
-        done
-        diff "$cmp_dir/0/$member.list" "$cmp_dir/1/$member.list" \
-            && echo "  the entries of $member agree in name, mode, owner, size and time" || true
-        diff -rq "$cmp_dir/0/files/$member" "$cmp_dir/1/files/$member" \
-            | sed "s|$cmp_dir/[01]/files/$member/||g; s/^/  /" || true
-    fi
+# Name what differs: the members of each package, and the files inside its tars, that do, as
+# the first and then the second build has them (name, time, mode, SHA-256).
+members=(python3 "$(dirname "${BASH_SOURCE[0]}")/../release/members.py")
+for ((i = 0; i < ${#differ[@]}; i += 2)); do
+    echo "the two builds of $(basename "${differ[$i]}") differ:"
+    diff --unchanged-line-format= --old-line-format='  first:  %L' \
+        --new-line-format='  second: %L' \
+        <("${members[@]}" "${differ[$i]}") <("${members[@]}" "${differ[$((i + 1))]}") || true
 done
 exit 1

@@ -39,7 +39,7 @@ for case in "${cases[@]}"; do
     clone="$work/$name"
     git -c safe.directory="$src" clone -q --shared "$src" "$clone"
     if [[ "$news" == news ]]; then
-        sed -i "0,/^## /s//## ${version%-*} (2027-01-15)\n\n- A test release.\n\n&/" "$clone/NEWS.md"
+        heading_on_top "## ${version%-*} (2027-01-15)" "$clone/NEWS.md"
     fi
     if [[ "$version" != - ]]; then
         entry_on_top "$version" "$clone/debian/changelog"

@@ -20,12 +20,6 @@ cp "$work/src/NEWS.md" "$work/NEWS.md"
 cp "$work/src/debian/changelog" "$work/changelog"
 fail=0
 
-# heading_on_top HEADING: the tracked NEWS.md with a release of HEADING above its own.
-heading_on_top() {
-    { sed '/^## /,$d' "$work/NEWS.md"; printf '%s\n\n- A test release.\n\n' "$1"; sed -n '/^## /,$p' "$work/NEWS.md"; } \
-        >"$work/src/NEWS.md"
-}
-
 # The newest heading, then what it must give: the version and the day, or "refused" and a word
 # of the reason.
 cases=(
@@ -44,7 +38,7 @@ cases=(
 for case in "${cases[@]}"; do
     heading="$(sed -E 's/^(## [^ ]+ [^ ]+) .*/\1/' <<<"$case")"
     read -r want_version want_date <<<"${case#"$heading"}"
-    heading_on_top "$heading"
+    heading_on_top "$heading" "$work/NEWS.md" "$work/src/NEWS.md"
     if got="$(cmake -P "$work/src/cmake/release.cmake" 2>&1)"; then
         read -r version date epoch <<<"$got"
         if [[ "$want_version" == refused ]]; then
@@ -68,7 +62,7 @@ done
 
 # One release configured: the program, both manual pages and the AppStream release carry it,
 # with a Debian version of some other upstream on top of debian/changelog, which nothing reads.
-heading_on_top "## 1.2.3 (2027-01-15)"
+heading_on_top "## 1.2.3 (2027-01-15)" "$work/NEWS.md" "$work/src/NEWS.md"
 entry_on_top "9.9.9-1" "$work/changelog" "$work/src/debian/changelog"
 build="$work/build"
 if ! cmake -S "$work/src" -B "$build" -DBUILD_TESTING=OFF -DTRIMVEL_BUILD_BENCHMARKS=OFF \

@@ -42,13 +42,7 @@ IFS=. read -r major minor patch <<<"$current"
 next="$major.$minor.$((patch + 1))"
 day="$(date -u -d "$current_day + 1 day" +%F)"
 epoch="$(date -u -d "$day" +%s)"
-awk -v heading="## $next ($day)" '
-    !done && /^## / {
-        print heading "\n\n- Проверочный выпуск. / A trial release.\n"
-        done = 1
-    }
-    { print }' "$bump/NEWS.md" >"$bump/NEWS.md.new"
-mv "$bump/NEWS.md.new" "$bump/NEWS.md"
+heading_on_top "## $next ($day)" "$bump/NEWS.md"
 entry_on_top "$next-1" "$bump/debian/changelog"
 git -C "$bump" "${identity[@]}" commit -q -a -m "Тримвель $next"
 git -C "$bump" "${identity[@]}" tag -a "v$next" -m "Тримвель $next"
