@@ -48,7 +48,11 @@ math(EXPR TRIMVEL_RELEASE_EPOCH
      "(${trimvel_y} * 365 + ${trimvel_y} / 4 - ${trimvel_y} / 100 + ${trimvel_y} / 400
        + (153 * ${trimvel_m} + 2) / 5 + ${trimvel_d} - 1 - 719468) * 86400")
 
-if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+if(NOT CMAKE_SCRIPT_MODE_FILE)
+    # A new heading configures the build again: the version is in the program, its pages and
+    # its packages.
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${trimvel_news})
+elseif(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
     execute_process(COMMAND ${CMAKE_COMMAND} -E echo
                     "${trimvel_version} ${TRIMVEL_RELEASE_DATE} ${TRIMVEL_RELEASE_EPOCH}")
 endif()
